@@ -1,0 +1,105 @@
+// The checker window, built in one place, and the check action that joins it to the balance check.
+#include "checker_window.h"
+
+#include "balance_check.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// The height of one line of font as a text area lays it out, which rounds it to whole pixels.
+qreal line_height(const QFont &font)
+{
+    QTextLayout layout(QStringLiteral("0"), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return line.height();
+}
+
+// A text area of the system's fixed-width font, sized so that exactly columns x lines characters
+// show, that wraps at whatever character reaches the right edge and has no scroll bars.
+QPlainTextEdit *text_area(QWidget *parent, const QString &name, int columns, int lines)
+{
+    auto *area = new QPlainTextEdit(parent);
+    area->setObjectName(name);
+    area->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setWordWrapMode(QTextOption::WrapAnywhere);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    const QFont font = area->font();
+    const qreal text_width = QFontMetricsF(font).horizontalAdvance(QString(columns, u'0'));
+    const qreal margins = 2 * area->document()->documentMargin() + 2 * area->frameWidth();
+    area->setFixedSize(int(std::ceil(text_width + margins)),
+                       int(std::ceil(lines * line_height(font) + margins)));
+    return area;
+}
+
+std::u16string_view view_of(const QString &text)
+{
+    return {QStringView(text).utf16(), std::size_t(text.size())};
+}
+
+} // namespace
+
+CheckerWindow::CheckerWindow(QWidget *parent)
+    : QWidget(parent), entry(text_area(this, QStringLiteral("entry"), 80, 6)),
+      submit_button(new QPushButton(QStringLiteral("Check"), this)),
+      output(text_area(this, QStringLiteral("output"), 81, 7))
+{
+    setWindowTitle(QStringLiteral("Parentheses checker"));
+    submit_button->setObjectName(QStringLiteral("submit_button"));
+    submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(submit_button, &QPushButton::clicked, this, &CheckerWindow::submit_action);
+
+    // Top to bottom, each widget at its own size and centred; extra height goes below the stack.
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addSpacing(5);
+    stack->addWidget(entry, 0, Qt::AlignHCenter);
+    stack->addSpacing(5);
+    stack->addWidget(submit_button, 0, Qt::AlignHCenter);
+    stack->addSpacing(5);
+    stack->addWidget(output, 0, Qt::AlignHCenter);
+    stack->addSpacing(5);
+    stack->addStretch();
+}
+
+void CheckerWindow::submit_action()
+{
+    const QString input_text = text_of(*entry);
+    const QString result = input_text.isEmpty()
+                               ? QStringLiteral("Please enter some text.")
+                               : balance::checkline<char16_t, QString>(view_of(input_text));
+    output->setPlainText(result);
+}
+
+QString text_of(const QPlainTextEdit &area)
+{
+    // toPlainText() would also turn no-break spaces into spaces; here only line breaks change.
+    QString text = area.document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+void run()
+{
+    CheckerWindow root;
+    root.show();
+    QApplication::exec();
+}

@@ -1,0 +1,69 @@
+#!/bin/bash
+# The built program in a real X server: typed into and clicked as a person would, the report read
+# back through the clipboard, a screenshot kept, and the window closed through the window manager.
+# Usage: checker_e2e_test.sh PROGRAM ARTIFACT_DIR
+set -euo pipefail
+program=$1
+artifacts=$2
+mkdir -p "$artifacts"
+source "$(dirname "$0")/x_session.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses checker$' | head -n1) ||
+    fail "no window titled 'Parentheses checker' appeared"
+xprop -id "$window" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "Parentheses checker"' ||
+    fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
+xdotool windowactivate --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
+sleep 0.5
+
+# Where the widgets are, from the picture itself: down the middle column, the two text areas are
+# the two long runs of white; the button is between them.
+import -window "$window" "$work/empty.png"
+read -r entry_top entry_bottom output_top output_bottom < <(
+    convert "$work/empty.png" -crop "1x${HEIGHT}+$((WIDTH / 2))+0" +repage -depth 8 txt:- |
+        awk -F'[,:]' 'NR > 1 { white = ($0 ~ /#FFFFFF/) }
+            NR > 1 && white && !run { start = $2; run = 1 }
+            NR > 1 && !white && run { if ($2 - start > 40) runs = runs " " start " " ($2 - 1); run = 0 }
+            END { print runs }')
+[ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+click_entry() { click $((WIDTH / 2)) $(((entry_top + entry_bottom) / 2)); }
+click_check() { click $((WIDTH / 2)) $(((entry_bottom + output_top) / 2)); }
+report() {
+    click $((WIDTH / 2)) $(((output_top + output_bottom) / 2))
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    timeout 5 xclip -o -selection clipboard
+}
+expect_report() {
+    local got
+    got=$(report)
+    [ "$got" == "$1" ] || fail "expected report $(printf %q "$1"), got $(printf %q "$got")"
+}
+
+click_check
+expect_report "Please enter some text."
+
+click_entry
+xdotool type --delay 40 'x'
+xdotool key Return
+xdotool type --delay 40 ')'
+click_check
+import -window "$window" "$artifacts/checker-window.png"
+expect_report $'x\n)\nMissing left parenthesis'
+
+click_entry
+xdotool key ctrl+a
+xdotool type --delay 40 'f(a, (b)'
+click_check
+expect_report $'f(\nMissing right parenthesis'
+
+wmctrl -c 'Parentheses checker'
+status=0
+wait_for_exit "$app" 10 || status=$?
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+echo "PASS: typed, checked, read back and closed; screenshot in $artifacts/checker-window.png"

@@ -1,0 +1,208 @@
+// The checker window used as a person uses it: real widgets, keys typed and the button clicked.
+#include "checker_window.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <memory>
+
+class CheckerWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void is_titled_parentheses_checker();
+    void areas_hold_their_size_in_characters_data();
+    void areas_hold_their_size_in_characters();
+    void stacks_input_button_and_result_centred_at_the_top();
+    void untouched_input_reads_as_empty();
+    void a_single_return_is_checked_as_a_line_break();
+    void return_inserts_a_line_break_and_runs_no_check();
+    void a_missing_left_report_spans_three_lines();
+    void a_second_check_replaces_an_edited_report();
+    void the_report_keeps_a_no_break_space();
+    void closing_the_window_ends_run();
+
+private:
+    void check() { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::unique_ptr<CheckerWindow> window;
+    QPlainTextEdit *entry = nullptr;
+    QPushButton *button = nullptr;
+    QPlainTextEdit *output = nullptr;
+};
+
+void CheckerWindowTest::init()
+{
+    window = std::make_unique<CheckerWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    entry = window->findChild<QPlainTextEdit *>(QStringLiteral("entry"));
+    button = window->findChild<QPushButton *>(QStringLiteral("submit_button"));
+    output = window->findChild<QPlainTextEdit *>(QStringLiteral("output"));
+    QVERIFY(entry && button && output);
+}
+
+void CheckerWindowTest::cleanup()
+{
+    window.reset();
+}
+
+void CheckerWindowTest::is_titled_parentheses_checker()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Parentheses checker"));
+    QCOMPARE(button->text(), QStringLiteral("Check"));
+    QVERIFY(text_of(*entry).isEmpty());
+    QVERIFY(text_of(*output).isEmpty());
+    QVERIFY(!output->isReadOnly());
+}
+
+void CheckerWindowTest::areas_hold_their_size_in_characters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("input") << QStringLiteral("entry") << 80 << 6;
+    QTest::newRow("result") << QStringLiteral("output") << 81 << 7;
+}
+
+// Typing columns x lines characters fills the area exactly, in view; one more starts a new line.
+void CheckerWindowTest::areas_hold_their_size_in_characters()
+{
+    QFETCH(QString, name);
+    QFETCH(int, columns);
+    QFETCH(int, lines);
+    auto *area = window->findChild<QPlainTextEdit *>(name);
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+
+    QTest::keyClicks(area, QString(columns * lines, u'0'));
+    const QTextLayout *layout = area->document()->firstBlock().layout();
+    QCOMPARE(layout->lineCount(), lines);
+    for (int i = 0; i < lines; ++i)
+        QCOMPARE(layout->lineAt(i).textLength(), columns);
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    const qreal line_height = layout->lineAt(0).height();
+    const int viewport_height = area->viewport()->height();
+    QTextCursor last(area->document());
+    last.setPosition(columns * lines - 1);
+    QVERIFY(area->cursorRect(last).bottom() < viewport_height);
+    QVERIFY(viewport_height < (lines + 1) * line_height);
+
+    QTest::keyClicks(area, QStringLiteral("0"));
+    QCOMPARE(layout->lineCount(), lines + 1);
+    QCOMPARE(layout->lineAt(lines).textLength(), 1);
+}
+
+void CheckerWindowTest::stacks_input_button_and_result_centred_at_the_top()
+{
+    const auto check_stack = [&] {
+        QCOMPARE(entry->y(), 5);
+        QCOMPARE(button->y(), entry->geometry().bottom() + 1 + 5);
+        QCOMPARE(output->y(), button->geometry().bottom() + 1 + 5);
+        for (const QWidget *w : {static_cast<QWidget *>(entry), static_cast<QWidget *>(button),
+                                 static_cast<QWidget *>(output)})
+            QVERIFY(qAbs(w->x() - (window->width() - w->x() - w->width())) <= 1);
+    };
+    check_stack();
+    QCOMPARE(window->height(), output->geometry().bottom() + 1 + 5);
+    QCOMPARE(window->width(), output->width());
+    QCOMPARE(button->size(), button->sizeHint());
+
+    const QSize sizes[] = {entry->size(), button->size(), output->size()};
+    window->resize(window->width() + 300, window->height() + 200);
+    QTRY_COMPARE(window->width(), output->width() + 300);
+    check_stack();
+    QCOMPARE(entry->size(), sizes[0]);
+    QCOMPARE(button->size(), sizes[1]);
+    QCOMPARE(output->size(), sizes[2]);
+}
+
+void CheckerWindowTest::untouched_input_reads_as_empty()
+{
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("Please enter some text."));
+}
+
+void CheckerWindowTest::a_single_return_is_checked_as_a_line_break()
+{
+    QTest::keyClick(entry, Qt::Key_Return);
+    check();
+    QCOMPARE(text_of(*entry), QStringLiteral("\n"));
+    QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+}
+
+void CheckerWindowTest::return_inserts_a_line_break_and_runs_no_check()
+{
+    QTest::keyClicks(entry, QStringLiteral("("));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(entry, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(entry, QStringLiteral("x"));
+    QCOMPARE(text_of(*entry), QStringLiteral("(\n\n\nx"));
+    QVERIFY(text_of(*output).isEmpty());
+
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("(\nMissing right parenthesis"));
+}
+
+void CheckerWindowTest::a_missing_left_report_spans_three_lines()
+{
+    QTest::keyClicks(entry, QStringLiteral("x"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClicks(entry, QStringLiteral(")"));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("x\n)\nMissing left parenthesis"));
+    QCOMPARE(output->document()->blockCount(), 3);
+    QCOMPARE(text_of(*entry), QStringLiteral("x\n)"));
+}
+
+void CheckerWindowTest::a_second_check_replaces_an_edited_report()
+{
+    QTest::keyClicks(entry, QStringLiteral("(a"));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("(\nMissing right parenthesis"));
+
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    QTest::keyClicks(output, QStringLiteral("typed here"));
+    QTest::keyClick(output, Qt::Key_Return);
+    QTest::keyClicks(entry, QStringLiteral(")"));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+    QCOMPARE(text_of(*entry), QStringLiteral("(a)"));
+}
+
+void CheckerWindowTest::the_report_keeps_a_no_break_space()
+{
+    const QString typed = QStringLiteral("a\u00a0b\t(");
+    QTest::keyClicks(entry, typed);
+    check();
+    QCOMPARE(text_of(*entry), typed);
+    QCOMPARE(text_of(*output), typed + QStringLiteral("\nMissing right parenthesis"));
+}
+
+void CheckerWindowTest::closing_the_window_ends_run()
+{
+    window.reset();
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("Parentheses checker"))
+                closed = w->close();
+        }
+    });
+    QTimer::singleShot(10'000, qApp, &QCoreApplication::quit); // so that a failure cannot hang
+    run();
+    QVERIFY(closed);
+}
+
+QTEST_MAIN(CheckerWindowTest)
+#include "checker_window_test.moc"
