@@ -36,6 +36,7 @@ std::unique_ptr<QApplication> open_application(int &argc, char **argv)
 {
     const QtMessageHandler previous = qInstallMessageHandler(hold);
     auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("org.parentheses_checker.ParenthesesChecker"));
     qInstallMessageHandler(previous);
     for (const held_message &m : std::as_const(held))
         qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category),
