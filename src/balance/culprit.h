@@ -19,4 +19,10 @@ struct culprit
 culprit find_culprit(std::string_view line);
 culprit find_culprit(std::u16string_view line);
 
+namespace detail {
+// The same without vector instructions, as on a processor that has none; kept for the tests.
+culprit find_culprit_portable(std::string_view line);
+culprit find_culprit_portable(std::u16string_view line);
+} // namespace detail
+
 } // namespace balance

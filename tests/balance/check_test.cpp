@@ -3,9 +3,11 @@
 #include "reference_check.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace std::literals;
 
@@ -78,28 +80,83 @@ INSTANTIATE_TEST_SUITE_P(
         check_case{"a\u00a0b\t\r\n\0c("s, "a\u00a0b\t\r\n\0c("s + right},
         check_case{"\n\n)\n", "\n\n)" + left}));
 
-// Random texts over the characters that matter, with lengths on both sides of powers of two.
-template <class CharT> void agrees_with_reference(std::u16string_view alphabet)
+// Texts of lengths on both sides of the 64-character block and of the 4096-character chunk, made
+// to reach every outcome: random ones, and balanced ones with one parenthesis put in or taken out.
+template <class CharT>
+std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others)
 {
     std::mt19937 random(20261216);
-    for (int round = 0; round < 4000; ++round) {
-        const std::size_t length = random() % 300;
-        std::basic_string<CharT> line;
+    const auto other = [&] { return static_cast<CharT>(others[random() % others.size()]); };
+    std::vector<std::size_t> lengths;
+    for (const std::size_t around : {0, 64, 128, 4096, 8192, 3 * 4096 + 64})
+        for (std::size_t length = around < 2 ? 0 : around - 2; length <= around + 2; ++length)
+            lengths.push_back(length);
+    for (int i = 0; i < 300; ++i)
+        lengths.push_back(random() % 700);
+
+    std::vector<std::basic_string<CharT>> texts;
+    for (const std::size_t length : lengths) {
+        std::basic_string<CharT> mixed;
+        const unsigned paren_share = 1 + random() % 8; // out of 8
+        for (std::size_t i = 0; i < length; ++i)
+            mixed += random() % 8 < paren_share ? CharT(random() % 2 ? '(' : ')') : other();
+        texts.push_back(mixed);
+
+        std::basic_string<CharT> nested;
+        std::size_t depth = 0;
+        const std::size_t most = 1 + random() % 100;
         for (std::size_t i = 0; i < length; ++i) {
-            // Mostly parentheses, so that every outcome comes up often.
-            const char16_t c = random() % 4 == 0 ? alphabet[random() % alphabet.size()]
-                                                 : (random() % 2 ? u'(' : u')');
-            line += static_cast<CharT>(c);
+            const bool open = depth == 0 || (depth < most && random() % 2);
+            nested += random() % 3 == 0 ? other() : CharT(open ? '(' : ')');
+            depth = nested.back() == CharT('(')   ? depth + 1
+                    : nested.back() == CharT(')') ? depth - 1
+                                                  : depth;
         }
-        const std::basic_string_view<CharT> view(line);
-        ASSERT_EQ(balance::checkline(view), reference::checkline(view)) << "round " << round;
+        texts.push_back(nested);
+        if (!nested.empty()) {
+            const std::size_t at = random() % nested.size();
+            texts.push_back(nested.substr(0, at) + CharT(random() % 2 ? '(' : ')') +
+                            nested.substr(at));
+        }
+    }
+    return texts;
+}
+
+template <class CharT>
+std::basic_string<CharT> report_of(std::basic_string_view<CharT> line, balance::culprit found)
+{
+    switch (found.kind) {
+    case balance::missing::left:
+        return balance::missing_left(line, found.pos);
+    case balance::missing::right:
+        return balance::missing_right(line, found.pos);
+    case balance::missing::none:
+        break;
+    }
+    return balance::checkline(std::basic_string_view<CharT>());
+}
+
+template <class CharT> void agrees_with_reference(std::u16string_view others)
+{
+    for (const auto &text : generated_texts<CharT>(others)) {
+        const std::basic_string_view<CharT> line(text);
+        const auto expected = reference::checkline(line);
+        ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
+        ASSERT_EQ(report_of(line, balance::detail::find_culprit_portable(line)), expected)
+            << "portable, length " << line.size();
     }
 }
 
-TEST(CheckReport, agrees_with_the_stack_of_positions_on_random_texts)
+// Every vector target that this processor runs, and the portable path, give the reference's report.
+TEST(CheckReport, agrees_with_the_stack_of_positions_on_generated_texts)
 {
-    agrees_with_reference<char>(u"ab \n\t[]{}\x80\xC3\xA9");
-    agrees_with_reference<char16_t>(u"ab \n\t[]{}\u00e9\u2028\xD83D\xDE00");
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        agrees_with_reference<char>(u"ab \n\t[]{}\x80\xC3\xA9");
+        agrees_with_reference<char16_t>(u"ab \n\t[]{}\u00e9\u2028\u0129\xD83D\xDE00");
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(FailureReport, is_the_text_up_to_the_position_then_the_message)

@@ -1,0 +1,205 @@
+// Times checkline against the reference algorithm and against the floors of reading and copying
+// the same text, in the same run, and prints the ratios that matter.
+#include "balance_check.h"
+#include "reference_check.h"
+#include "texts.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t big = 100'000'000;
+constexpr std::size_t small = 64 * 1024;
+
+struct text_case
+{
+    const char *name;
+    std::function<std::string(std::size_t)> utf8;
+    std::function<std::u16string(std::size_t)> utf16;
+};
+
+template <template <class> class Make> text_case make_case(const char *name)
+{
+    return {name, [](std::size_t n) { return Make<char>::make(n); },
+            [](std::size_t n) { return Make<char16_t>::make(n); }};
+}
+
+template <class C> struct source
+{
+    static auto make(std::size_t n) { return bench::code_like<C>(n, true); }
+};
+template <class C> struct plain
+{
+    static auto make(std::size_t n) { return bench::code_like<C>(n, false); }
+};
+template <class C> struct deep
+{
+    static auto make(std::size_t n) { return bench::nested<C>(n); }
+};
+template <class C> struct left_last
+{
+    static auto make(std::size_t n) { return bench::missing_left_last<C>(n); }
+};
+template <class C> struct opens
+{
+    static auto make(std::size_t n) { return bench::all_open<C>(n); }
+};
+template <class C> struct early
+{
+    static auto make(std::size_t n) { return bench::early_culprit<C>(n); }
+};
+
+const std::vector<text_case> cases = {
+    make_case<source>("source"),       make_case<plain>("no-parens"), make_case<deep>("deep"),
+    make_case<left_last>("left-last"), make_case<opens>("all-open"),  make_case<early>("early"),
+};
+
+// Only one text is kept at a time: the benchmarks of one text are registered together.
+template <class CharT>
+const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
+{
+    static std::string key;
+    static std::basic_string<CharT> text;
+    const std::string wanted = std::string(c.name) + "/" + std::to_string(size);
+    if (key != wanted) {
+        text = {};
+        if constexpr (sizeof(CharT) == 1)
+            text = c.utf8(size);
+        else
+            text = c.utf16(size);
+        key = wanted;
+    }
+    return text;
+}
+
+template <class CharT>
+void register_text(const text_case &c, std::size_t size, const std::string &encoding)
+{
+    const std::string prefix = encoding + "/" + (size == big ? "100MB" : "64KB") + "/" + c.name;
+    using view = std::basic_string_view<CharT>;
+    benchmark::RegisterBenchmark((prefix + "/checkline").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        for (auto _ : s)
+            benchmark::DoNotOptimize(balance::checkline(line));
+    });
+    benchmark::RegisterBenchmark((prefix + "/literal").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        for (auto _ : s)
+            benchmark::DoNotOptimize(reference::checkline(line));
+    });
+    // The read floor: one pass over the same bytes looking for a byte that none of them is.
+    benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        for (auto _ : s)
+            benchmark::DoNotOptimize(std::memchr(line.data(), 0xFF, line.size() * sizeof(CharT)));
+    });
+    // The copy floor: the report's length copied once into newly allocated memory.
+    benchmark::RegisterBenchmark((prefix + "/copy").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        const std::size_t length = reference::checkline(line).size();
+        for (auto _ : s) {
+            std::unique_ptr<CharT[]> copy(new CharT[length]);
+            std::memcpy(copy.get(), line.data(), std::min(length, line.size()) * sizeof(CharT));
+            benchmark::DoNotOptimize(copy.get());
+        }
+    });
+}
+
+// Keeps each benchmark's time per iteration, to print ratios once all have run.
+class ratio_reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void print_ratios() const
+    {
+        std::printf("\n%-24s %12s %12s %10s %10s %14s %8s\n", "text", "check us", "read us",
+                    "check/read", "literal/x", "check/(r+copy)", "vs 64KB");
+        for (const char *encoding : {"utf8", "utf16"}) {
+            for (const char *size : {"100MB", "64KB"}) {
+                for (const text_case &c : cases) {
+                    const std::string p = std::string(encoding) + "/" + size + "/" + c.name;
+                    if (!times.count(p + "/checkline") || !times.count(p + "/read") ||
+                        !times.count(p + "/copy") || !times.count(p + "/literal"))
+                        continue;
+                    const double check = times.at(p + "/checkline");
+                    const double read = times.at(p + "/read");
+                    const double copy = times.at(p + "/copy");
+                    const double literal = times.at(p + "/literal");
+                    const std::string small_p = std::string(encoding) + "/64KB/" + c.name;
+                    const double vs_small = times.count(small_p + "/checkline")
+                                                ? check / times.at(small_p + "/checkline")
+                                                : 0;
+                    std::printf("%-24s %12.1f %12.1f %10.2f %10.1f %14.2f %8.2f\n", p.c_str(),
+                                check / 1e3, read / 1e3, check / read, literal / check,
+                                check / (read + copy), vs_small);
+                }
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+long peak_rss_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// --peak-memory ENCODING fast|literal: checks 100 MB of "(" once and prints how much the peak
+// resident memory grew beyond the text and the report.
+template <class CharT> int peak_memory(bool literal)
+{
+    const long before = peak_rss_kib();
+    const std::basic_string<CharT> text = bench::all_open<CharT>(big);
+    const std::basic_string_view<CharT> line(text);
+    const auto report = literal ? reference::checkline(line) : balance::checkline(line);
+    benchmark::DoNotOptimize(report.data());
+    const double mib = 1024.0 * 1024.0;
+    const double text_mib = double(text.size() * sizeof(CharT)) / mib;
+    const double report_mib = double(report.size() * sizeof(CharT)) / mib;
+    const double grown_mib = double(peak_rss_kib() - before) / 1024.0;
+    std::printf(
+        "%s %s: peak grew %.1f MiB; text %.1f MiB + report %.1f MiB; beyond them %.1f MiB\n",
+        sizeof(CharT) == 1 ? "utf8" : "utf16", literal ? "literal" : "checkline", grown_mib,
+        text_mib, report_mib, grown_mib - text_mib - report_mib);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--peak-memory") == 0) {
+        const bool literal = std::strcmp(argv[3], "literal") == 0;
+        return std::strcmp(argv[2], "utf16") == 0 ? peak_memory<char16_t>(literal)
+                                                  : peak_memory<char>(literal);
+    }
+    for (const std::size_t size : {big, small})
+        for (const text_case &c : cases) {
+            register_text<char>(c, size, "utf8");
+            register_text<char16_t>(c, size, "utf16");
+        }
+    benchmark::Initialize(&argc, argv);
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}
