@@ -3,12 +3,12 @@
 #include "balance_check.h"
 #include "reference_check.h"
 #include "texts.h"
+#include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -113,47 +113,32 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     });
 }
 
-// Keeps each benchmark's time per iteration, to print ratios once all have run.
-class ratio_reporter : public benchmark::ConsoleReporter
+void print_ratios(const bench::timing_reporter &times)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void print_ratios() const
-    {
-        std::printf("\n%-24s %12s %12s %10s %10s %14s %8s\n", "text", "check us", "read us",
-                    "check/read", "literal/x", "check/(r+copy)", "vs 64KB");
-        for (const char *encoding : {"utf8", "utf16"}) {
-            for (const char *size : {"100MB", "64KB"}) {
-                for (const text_case &c : cases) {
-                    const std::string p = std::string(encoding) + "/" + size + "/" + c.name;
-                    if (!times.count(p + "/checkline") || !times.count(p + "/read") ||
-                        !times.count(p + "/copy") || !times.count(p + "/literal"))
-                        continue;
-                    const double check = times.at(p + "/checkline");
-                    const double read = times.at(p + "/read");
-                    const double copy = times.at(p + "/copy");
-                    const double literal = times.at(p + "/literal");
-                    const std::string small_p = std::string(encoding) + "/64KB/" + c.name;
-                    const double vs_small = times.count(small_p + "/checkline")
-                                                ? check / times.at(small_p + "/checkline")
-                                                : 0;
-                    std::printf("%-24s %12.1f %12.1f %10.2f %10.1f %14.2f %8.2f\n", p.c_str(),
-                                check / 1e3, read / 1e3, check / read, literal / check,
-                                check / (read + copy), vs_small);
-                }
+    std::printf("\n%-24s %12s %12s %10s %10s %14s %8s\n", "text", "check us", "read us",
+                "check/read", "literal/x", "check/(r+copy)", "vs 64KB");
+    for (const char *encoding : {"utf8", "utf16"}) {
+        for (const char *size : {"100MB", "64KB"}) {
+            for (const text_case &c : cases) {
+                const std::string p = std::string(encoding) + "/" + size + "/" + c.name;
+                const std::string small_p = std::string(encoding) + "/64KB/" + c.name;
+                if (!times.has(p + "/checkline") || !times.has(p + "/read") ||
+                    !times.has(p + "/copy") || !times.has(p + "/literal"))
+                    continue;
+                const double check = times.time(p + "/checkline");
+                const double read = times.time(p + "/read");
+                const double copy = times.time(p + "/copy");
+                const double literal = times.time(p + "/literal");
+                const double vs_small = times.has(small_p + "/checkline")
+                                            ? check / times.time(small_p + "/checkline")
+                                            : 0;
+                std::printf("%-24s %12.1f %12.1f %10.2f %10.1f %14.2f %8.2f\n", p.c_str(),
+                            check / 1e3, read / 1e3, check / read, literal / check,
+                            check / (read + copy), vs_small);
             }
         }
     }
-
-private:
-    std::map<std::string, double> times;
-};
+}
 
 long peak_rss_kib()
 {
@@ -197,9 +182,9 @@ int main(int argc, char **argv)
             register_text<char16_t>(c, size, "utf16");
         }
     benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
+    bench::timing_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    print_ratios(reporter);
     benchmark::Shutdown();
     return 0;
 }

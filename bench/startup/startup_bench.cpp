@@ -1,5 +1,4 @@
-// Times a program and a baseline from start to window shown and painted, and reads their memory,
-// watching each run from outside in a private X server; prints medians and their ratios.
+// Watches two programs start in a private X server: time to window shown and painted, and memory.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>

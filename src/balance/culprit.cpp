@@ -14,10 +14,23 @@ namespace {
 using detail::block_size;
 using detail::nowhere;
 
-// Forward and Backward are the block scans of one form, vector or portable.
-template <class CharT, class Forward, class Backward>
-culprit find(std::basic_string_view<CharT> line, Forward forward, Backward backward)
+template <class CharT>
+culprit find(std::basic_string_view<CharT> line, const detail::scan_set &scans)
 {
+    constexpr bool utf8 = sizeof(CharT) == 1;
+    const auto forward = [&scans](const CharT *text, std::size_t blocks, std::size_t &depth) {
+        if constexpr (utf8)
+            return scans.forward_utf8(text, blocks, depth);
+        else
+            return scans.forward_utf16(text, blocks, depth);
+    };
+    const auto backward = [&scans](const CharT *text, std::size_t blocks, std::size_t &waiting) {
+        if constexpr (utf8)
+            return scans.backward_utf8(text, blocks, waiting);
+        else
+            return scans.backward_utf16(text, blocks, waiting);
+    };
+
     const std::size_t whole = line.size() / block_size;
     std::array<CharT, block_size> tail{}; // the last characters, padded with NUL, no parenthesis
     const auto rest = line.substr(whole * block_size);
@@ -40,49 +53,25 @@ culprit find(std::basic_string_view<CharT> line, Forward forward, Backward backw
     return {missing::right, backward(line.data(), whole, waiting)};
 }
 
-template <class CharT> culprit find_fastest(std::basic_string_view<CharT> line)
-{
-    return find(
-        line,
-        [](const CharT *text, std::size_t blocks, std::size_t &depth) {
-            return detail::scan_forward(text, blocks, depth);
-        },
-        [](const CharT *text, std::size_t blocks, std::size_t &waiting) {
-            return detail::scan_backward(text, blocks, waiting);
-        });
-}
-
-template <class CharT> culprit find_portable(std::basic_string_view<CharT> line)
-{
-    return find(
-        line,
-        [](const CharT *text, std::size_t blocks, std::size_t &depth) {
-            return detail::scan_forward_portable(text, blocks, depth);
-        },
-        [](const CharT *text, std::size_t blocks, std::size_t &waiting) {
-            return detail::scan_backward_portable(text, blocks, waiting);
-        });
-}
-
 } // namespace
 
 culprit find_culprit(std::string_view line)
 {
-    return find_fastest(line);
+    return find(line, detail::fastest_scans());
 }
 culprit find_culprit(std::u16string_view line)
 {
-    return find_fastest(line);
+    return find(line, detail::fastest_scans());
 }
 
 namespace detail {
-culprit find_culprit_portable(std::string_view line)
+culprit find_culprit_with(instructions set, std::string_view line)
 {
-    return find_portable(line);
+    return find(line, scans_for(set));
 }
-culprit find_culprit_portable(std::u16string_view line)
+culprit find_culprit_with(instructions set, std::u16string_view line)
 {
-    return find_portable(line);
+    return find(line, scans_for(set));
 }
 } // namespace detail
 

@@ -20,9 +20,10 @@ culprit find_culprit(std::string_view line);
 culprit find_culprit(std::u16string_view line);
 
 namespace detail {
-// The same without vector instructions, as on a processor that has none; kept for the tests.
-culprit find_culprit_portable(std::string_view line);
-culprit find_culprit_portable(std::u16string_view line);
+enum class instructions;
+// The same with the scans of one instruction set that this processor runs, for the tests.
+culprit find_culprit_with(instructions set, std::string_view line);
+culprit find_culprit_with(instructions set, std::u16string_view line);
 } // namespace detail
 
 } // namespace balance

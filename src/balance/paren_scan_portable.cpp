@@ -75,26 +75,21 @@ template <class CharT> bool any_in_stretch(const CharT *blocks)
     return any != 0;
 }
 
+template <class CharT>
+std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
+{
+    return scan_forward(text, blocks, depth, masks<CharT>, any_in_stretch<CharT>);
+}
+
+template <class CharT>
+std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
+{
+    return scan_backward(text, blocks, waiting, masks<CharT>);
+}
+
 } // namespace
 
-std::size_t scan_forward_portable(const char *text, std::size_t blocks, std::size_t &depth)
-{
-    return scan_forward(text, blocks, depth, masks<char>, any_in_stretch<char>);
-}
-
-std::size_t scan_forward_portable(const char16_t *text, std::size_t blocks, std::size_t &depth)
-{
-    return scan_forward(text, blocks, depth, masks<char16_t>, any_in_stretch<char16_t>);
-}
-
-std::size_t scan_backward_portable(const char *text, std::size_t blocks, std::size_t &waiting)
-{
-    return scan_backward(text, blocks, waiting, masks<char>);
-}
-
-std::size_t scan_backward_portable(const char16_t *text, std::size_t blocks, std::size_t &waiting)
-{
-    return scan_backward(text, blocks, waiting, masks<char16_t>);
-}
+const scan_set portable_scans = {forward<char>, forward<char16_t>, backward<char>,
+                                 backward<char16_t>};
 
 } // namespace balance::detail

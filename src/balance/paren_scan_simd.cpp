@@ -1,4 +1,4 @@
-// The block scans with the widest vector instructions the processor has, chosen at run time.
+// The block scans in the vector instruction sets of x86 processors, and the choice among them.
 #include "block_scan.h"
 #include "paren_scan.h"
 
@@ -63,16 +63,27 @@ std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting
 
 #else
 
-template <class Lane, class CharT>
-std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
+template <class Lane> std::size_t forward(const char *text, std::size_t blocks, std::size_t &depth)
 {
-    return scan_forward_portable(text, blocks, depth);
+    return portable_scans.forward_utf8(text, blocks, depth);
 }
 
-template <class Lane, class CharT>
-std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
+template <class Lane>
+std::size_t forward(const char16_t *text, std::size_t blocks, std::size_t &depth)
 {
-    return scan_backward_portable(text, blocks, waiting);
+    return portable_scans.forward_utf16(text, blocks, depth);
+}
+
+template <class Lane>
+std::size_t backward(const char *text, std::size_t blocks, std::size_t &waiting)
+{
+    return portable_scans.backward_utf8(text, blocks, waiting);
+}
+
+template <class Lane>
+std::size_t backward(const char16_t *text, std::size_t blocks, std::size_t &waiting)
+{
+    return portable_scans.backward_utf16(text, blocks, waiting);
 }
 
 #endif
@@ -103,29 +114,85 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace balance::detail {
 
-HWY_EXPORT(forward_utf8);
-HWY_EXPORT(forward_utf16);
-HWY_EXPORT(backward_utf8);
-HWY_EXPORT(backward_utf16);
+namespace {
 
-std::size_t scan_forward(const char *text, std::size_t blocks, std::size_t &depth)
+// Highway's own run-time dispatch lives in its shared library, which does timing work as it loads
+// and so slows every start of the program; choosing among the few x86 instruction sets here needs
+// only the compiler's processor checks.
+#define BALANCE_SCANS(target)                                                                      \
+    scan_set                                                                                       \
+    {                                                                                              \
+        target::forward_utf8, target::forward_utf16, target::backward_utf8, target::backward_utf16 \
+    }
+
+struct built_set
 {
-    return HWY_DYNAMIC_DISPATCH(forward_utf8)(text, blocks, depth);
+    instructions set;
+    scan_set scans;
+    bool usable;
+};
+
+std::vector<built_set> built_sets()
+{
+    std::vector<built_set> sets{{instructions::portable, portable_scans, true}};
+#if HWY_ARCH_X86
+    __builtin_cpu_init();
+    const bool ssse3 = __builtin_cpu_supports("ssse3");
+    const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") &&
+                      __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
+                      __builtin_cpu_supports("aes");
+    const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                        __builtin_cpu_supports("avx512bw");
+#if HWY_TARGETS & HWY_SSSE3
+    sets.push_back({instructions::ssse3, BALANCE_SCANS(N_SSSE3), ssse3});
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    sets.push_back({instructions::sse4, BALANCE_SCANS(N_SSE4), sse4});
+#endif
+#if HWY_TARGETS & HWY_AVX2
+    sets.push_back({instructions::avx2, BALANCE_SCANS(N_AVX2), avx2});
+#endif
+#if HWY_TARGETS & HWY_AVX3
+    sets.push_back({instructions::avx512, BALANCE_SCANS(N_AVX3), avx512});
+#endif
+#endif
+    std::erase_if(sets, [](const built_set &s) { return !s.usable; });
+    return sets;
 }
 
-std::size_t scan_forward(const char16_t *text, std::size_t blocks, std::size_t &depth)
+const std::vector<built_set> &usable_sets()
 {
-    return HWY_DYNAMIC_DISPATCH(forward_utf16)(text, blocks, depth);
+    static const std::vector<built_set> sets = built_sets();
+    return sets;
 }
 
-std::size_t scan_backward(const char *text, std::size_t blocks, std::size_t &waiting)
+} // namespace
+
+std::vector<instructions> usable_instructions()
 {
-    return HWY_DYNAMIC_DISPATCH(backward_utf8)(text, blocks, waiting);
+    std::vector<instructions> sets;
+    for (const built_set &s : usable_sets())
+        sets.push_back(s.set);
+    return sets;
 }
 
-std::size_t scan_backward(const char16_t *text, std::size_t blocks, std::size_t &waiting)
+const scan_set &scans_for(instructions set)
 {
-    return HWY_DYNAMIC_DISPATCH(backward_utf16)(text, blocks, waiting);
+    for (const built_set &s : usable_sets()) {
+        if (s.set == set)
+            return s.scans;
+    }
+    return portable_scans;
+}
+
+const scan_set &fastest_scans()
+{
+    static const scan_set fastest = usable_sets().back().scans;
+    return fastest;
 }
 
 } // namespace balance::detail

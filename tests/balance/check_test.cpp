@@ -1,9 +1,9 @@
 // The check report for the cases that matter, in UTF-8 and UTF-16, and against the reference.
 #include "balance_check.h"
+#include "paren_scan.h"
 #include "reference_check.h"
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 #include <random>
 #include <string>
 #include <string_view>
@@ -115,8 +115,9 @@ std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others
         texts.push_back(nested);
         if (!nested.empty()) {
             const std::size_t at = random() % nested.size();
-            texts.push_back(nested.substr(0, at) + CharT(random() % 2 ? '(' : ')') +
-                            nested.substr(at));
+            std::basic_string<CharT> changed = nested;
+            changed.insert(changed.begin() + std::ptrdiff_t(at), CharT(random() % 2 ? '(' : ')'));
+            texts.push_back(changed);
         }
     }
     return texts;
@@ -142,28 +143,25 @@ template <class CharT> void agrees_with_reference(std::u16string_view others)
         const std::basic_string_view<CharT> line(text);
         const auto expected = reference::checkline(line);
         ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
-        ASSERT_EQ(report_of(line, balance::detail::find_culprit_portable(line)), expected)
-            << "portable, length " << line.size();
+        for (const auto set : balance::detail::usable_instructions())
+            ASSERT_EQ(report_of(line, balance::detail::find_culprit_with(set, line)), expected)
+                << "instruction set " << int(set) << ", length " << line.size();
     }
 }
 
-// Every vector target that this processor runs, and the portable path, give the reference's report.
+// Every instruction set that this processor runs, the portable one included, gives the reference's
+// report.
 TEST(CheckReport, agrees_with_the_stack_of_positions_on_generated_texts)
 {
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        SCOPED_TRACE(hwy::TargetName(target));
-        hwy::SetSupportedTargetsForTest(target);
-        agrees_with_reference<char>(u"ab \n\t[]{}\x80\xC3\xA9");
-        agrees_with_reference<char16_t>(u"ab \n\t[]{}\u00e9\u2028\u0129\xD83D\xDE00");
-    }
-    hwy::SetSupportedTargetsForTest(0);
+    agrees_with_reference<char>(u"ab \n\t[]{}\x80\xC3\xA9");
+    agrees_with_reference<char16_t>(u"ab \n\t[]{}\u00e9\u2028\u0129\xD83D\xDE00");
 }
 
 TEST(FailureReport, is_the_text_up_to_the_position_then_the_message)
 {
     EXPECT_EQ(balance::missing_left("ab)cd"sv, 2), "ab)" + left);
     EXPECT_EQ(balance::missing_right("ab(cd"sv, 2), "ab(" + right);
-    EXPECT_EQ(balance::missing_right(u"(\n"sv, 0), u"(" + utf16(right));
+    EXPECT_EQ(balance::missing_right(u"(\n"sv, 0), utf16("(" + right));
     EXPECT_EQ(balance::missing_left("x\n)"sv, 2), "x\n)" + left);
 }
 

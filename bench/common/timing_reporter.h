@@ -1,0 +1,33 @@
+// A console reporter that also keeps each benchmark's time, so that a benchmark can print the
+// ratios against its baselines once everything has run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+class timing_reporter : public benchmark::ConsoleReporter
+{
+public:
+    timing_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    bool has(const std::string &name) const { return times.count(name) != 0; }
+    // Real time per iteration, in nanoseconds.
+    double time(const std::string &name) const { return times.at(name); }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace bench
