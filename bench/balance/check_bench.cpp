@@ -90,11 +90,6 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
         for (auto _ : s)
             benchmark::DoNotOptimize(balance::checkline(line));
     });
-    benchmark::RegisterBenchmark((prefix + "/literal").c_str(), [&c, size](benchmark::State &s) {
-        const view line(text_for<CharT>(c, size));
-        for (auto _ : s)
-            benchmark::DoNotOptimize(reference::checkline(line));
-    });
     // The read floor: one pass over the same bytes looking for a byte that none of them is.
     benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
@@ -104,12 +99,19 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     // The copy floor: the report's length copied once into newly allocated memory.
     benchmark::RegisterBenchmark((prefix + "/copy").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
-        const std::size_t length = reference::checkline(line).size();
+        const std::size_t length = balance::checkline(line).size();
         for (auto _ : s) {
             std::unique_ptr<CharT[]> copy(new CharT[length]);
             std::memcpy(copy.get(), line.data(), std::min(length, line.size()) * sizeof(CharT));
             benchmark::DoNotOptimize(copy.get());
         }
+    });
+    // Last, as its stack of positions leaves the heap unlike the others, and the copy floor and
+    // the check's own report should meet the allocator in the same state.
+    benchmark::RegisterBenchmark((prefix + "/literal").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        for (auto _ : s)
+            benchmark::DoNotOptimize(reference::checkline(line));
     });
 }
 

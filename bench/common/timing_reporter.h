@@ -18,8 +18,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With --benchmark_repetitions, the median, reported after the runs, stands for them.
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
     }
 
     bool has(const std::string &name) const { return times.count(name) != 0; }

@@ -62,9 +62,13 @@ QPlainTextEdit *area(const char *name)
 }
 
 // Each iteration ends once the toolkit has handled what the check posted, the repaint included.
+// One untimed round first, so that every timed one replaces the same text in the result area,
+// not whatever the benchmark before left there.
 void check(benchmark::State &state, const text_case &c)
 {
     area("entry")->setPlainText(text_of_case(c));
+    window().submit_action();
+    QApplication::processEvents();
     for (auto _ : state) {
         window().submit_action();
         QApplication::processEvents();
@@ -76,6 +80,8 @@ void toolkit_floor(benchmark::State &state, const text_case &c)
     QPlainTextEdit *entry = area("entry");
     QPlainTextEdit *output = area("output");
     entry->setPlainText(text_of_case(c));
+    output->setPlainText(entry->toPlainText());
+    QApplication::processEvents();
     for (auto _ : state) {
         output->setPlainText(entry->toPlainText());
         QApplication::processEvents();
