@@ -50,6 +50,11 @@ Report failure(std::basic_string_view<CharT> line, std::size_t pos,
     return report;
 }
 
+template <class CharT> std::basic_string_view<CharT> failure_message(missing kind)
+{
+    return kind == missing::left ? view(left_message<CharT>) : view(right_message<CharT>);
+}
+
 } // namespace detail
 
 // Report is any string type that can reserve and append views of CharT: std::basic_string<CharT>,
@@ -88,6 +93,23 @@ Report checkline(std::basic_string_view<CharT> line)
     Report report;
     report.append(detail::view(detail::balanced<CharT>));
     return report;
+}
+
+// checkline's report made in place of the text itself, for a caller that owns it: the text is cut
+// just after the culprit and the message appended, so a huge text is never held twice. line
+// views text, which is a std::basic_string<CharT> or, for UTF-16, a QString.
+template <class CharT, class Text>
+void checkline_in_place(Text &text, std::basic_string_view<CharT> line)
+{
+    const culprit found = find_culprit(line);
+    if (found.kind == missing::none) {
+        text = Text();
+        text.append(detail::view(detail::balanced<CharT>));
+        return;
+    }
+    text.resize(found.pos + 1); // keeps the buffer: the report is written over the text
+    text.append(detail::view(detail::line_feed<CharT>));
+    text.append(detail::failure_message<CharT>(found.kind));
 }
 
 } // namespace balance

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,14 @@ CheckerWindow::CheckerWindow(QWidget *parent)
 
 void CheckerWindow::submit_action()
 {
-    const QString input_text = text_of(*entry);
-    const QString result = input_text.isEmpty()
-                               ? QStringLiteral("Please enter some text.")
-                               : balance::checkline<char16_t, QString>(view_of(input_text));
+    QString input_text = text_of(*entry);
+    if (input_text.isEmpty()) {
+        output->setPlainText(QStringLiteral("Please enter some text."));
+        return;
+    }
+    // The report is made over the copy just read, so that a huge input is not held twice more.
+    QString result = std::move(input_text);
+    balance::checkline_in_place(result, view_of(result));
     output->setPlainText(result);
 }
 

@@ -48,11 +48,20 @@ class CheckReport : public testing::TestWithParam<check_case>
 {
 };
 
+// The report made in place of the text is the same as the one made beside it.
+template <class CharT> std::basic_string<CharT> in_place(std::basic_string<CharT> text)
+{
+    balance::checkline_in_place(text, std::basic_string_view<CharT>(text));
+    return text;
+}
+
 TEST_P(CheckReport, is_the_same_in_utf8_and_utf16)
 {
     const check_case &c = GetParam();
     EXPECT_EQ(balance::checkline(std::string_view(c.line)), c.report);
     EXPECT_EQ(balance::checkline(std::u16string_view(utf16(c.line))), utf16(c.report));
+    EXPECT_EQ(in_place(c.line), c.report);
+    EXPECT_EQ(in_place(utf16(c.line)), utf16(c.report));
 }
 
 const std::string deep(100'000, '(');
@@ -143,6 +152,7 @@ template <class CharT> void agrees_with_reference(std::u16string_view others)
         const std::basic_string_view<CharT> line(text);
         const auto expected = reference::checkline(line);
         ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
+        ASSERT_EQ(in_place(text), expected) << "in place, length " << line.size();
         for (const auto set : balance::detail::usable_instructions())
             ASSERT_EQ(report_of(line, balance::detail::find_culprit_with(set, line)), expected)
                 << "instruction set " << int(set) << ", length " << line.size();
