@@ -27,13 +27,38 @@ qreal line_height(const QFont &font)
     return line.height();
 }
 
-// A text area of the system's fixed-width font, sized so that exactly columns x lines characters
-// show, that wraps at whatever character reaches the right edge and has no scroll bars.
+// Judged by the metrics, since QFontInfo::fixedPitch() says no for some monospaced fonts.
+bool monospaced(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(u'0');
+    return metrics.horizontalAdvance(u'i') == width && metrics.horizontalAdvance(u'W') == width;
+}
+
+// The system's fixed-width font; where that is missing or not monospaced, the first monospaced
+// family installed; where there is none, the system's choice all the same, whose '0' still sets
+// the width of a column.
+QFont fixed_width_font()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (monospaced(font))
+        return font;
+    for (const QString &family : QFontDatabase::families()) {
+        QFont candidate = font;
+        candidate.setFamilies({family});
+        if (monospaced(candidate))
+            return candidate;
+    }
+    return font;
+}
+
+// A text area of a fixed-width font, sized so that exactly columns x lines characters show, that
+// wraps at whatever character reaches the right edge and has no scroll bars.
 QPlainTextEdit *text_area(QWidget *parent, const QString &name, int columns, int lines)
 {
     auto *area = new QPlainTextEdit(parent);
     area->setObjectName(name);
-    area->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    area->setFont(fixed_width_font());
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

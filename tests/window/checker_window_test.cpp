@@ -1,7 +1,10 @@
 // The checker window used as a person uses it: real widgets, keys typed and the button clicked.
 #include "checker_window.h"
+#include "reference_check.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,6 +33,9 @@ private Q_SLOTS:
     void a_second_check_replaces_an_edited_report();
     void the_report_keeps_a_no_break_space();
     void closing_the_window_ends_run();
+    void text_areas_use_a_monospaced_font_where_one_is_installed();
+    void pasted_text_is_reported_character_for_character_data();
+    void pasted_text_is_reported_character_for_character();
 
 private:
     void check() { QTest::mouseClick(button, Qt::LeftButton); }
@@ -202,6 +208,78 @@ void CheckerWindowTest::closing_the_window_ends_run()
     QTimer::singleShot(10'000, qApp, &QCoreApplication::quit); // so that a failure cannot hang
     run();
     QVERIFY(closed);
+}
+
+namespace {
+
+bool monospaced(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'W');
+}
+
+std::u16string_view view_of(const QString &text)
+{
+    return {QStringView(text).utf16(), std::size_t(text.size())};
+}
+
+} // namespace
+
+// Also where the system's fixed-width font is missing or proportional (see CMakeLists.txt).
+void CheckerWindowTest::text_areas_use_a_monospaced_font_where_one_is_installed()
+{
+    bool installed = false;
+    for (const QString &family : QFontDatabase::families()) {
+        QFont font;
+        font.setFamilies({family});
+        installed = installed || monospaced(font);
+    }
+    if (!installed)
+        QSKIP("no monospaced font is installed here");
+    QVERIFY(monospaced(entry->font()));
+    QVERIFY(monospaced(output->font()));
+}
+
+void CheckerWindowTest::pasted_text_is_reported_character_for_character_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held"); // what the input area holds once it is pasted
+    const auto row = [](const char *name, const QString &pasted, const QString &held) {
+        QTest::newRow(name) << pasted << held;
+    };
+    row("NUL", QStringLiteral("a\0b\0)"), QStringLiteral("a\0b\0)"));
+    row("tab", QStringLiteral("a\tb\t("), QStringLiteral("a\tb\t("));
+    row("no-break space", QStringLiteral("a\u00a0b)"), QStringLiteral("a\u00a0b)"));
+    row("line separator", QStringLiteral("a\u2028b)"), QStringLiteral("a\nb)"));
+    row("paragraph separator", QStringLiteral("a\u2029b)"), QStringLiteral("a\nb)"));
+    row("Windows line ends", QStringLiteral("a\r\nb\r\n)"), QStringLiteral("a\nb\n)"));
+    row("old Mac line ends", QStringLiteral("a\rb\r)"), QStringLiteral("a\nb\n)"));
+    row("emoji before the culprit", QStringLiteral("x \U0001F600)"),
+        QStringLiteral("x \U0001F600)"));
+    row("combining mark before the culprit", QStringLiteral("e\u0301(x"),
+        QStringLiteral("e\u0301(x"));
+    row("right-to-left", QStringLiteral("\u05e9\u05dc\u05d5\u05dd (\u05e2\u05d5\u05dc\u05dd"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd (\u05e2\u05d5\u05dc\u05dd"));
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b)");
+    row("lone surrogate", lone, lone);
+    row("only line breaks", QStringLiteral("\n\n\n"), QStringLiteral("\n\n\n"));
+    row("culprit first", QStringLiteral(")abc"), QStringLiteral(")abc"));
+    row("culprit last", QStringLiteral("abc("), QStringLiteral("abc("));
+}
+
+// The report's prefix is what the input area holds, up to and including the culprit; where the
+// toolkit changes a pasted character (line ends become line breaks), it is what the area holds.
+void CheckerWindowTest::pasted_text_is_reported_character_for_character()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text_of(*entry), held);
+    check();
+    const std::u16string expected = reference::checkline(view_of(held));
+    QCOMPARE(text_of(*output), QString::fromStdU16String(expected));
+    QCOMPARE(text_of(*entry), held);
 }
 
 QTEST_MAIN(CheckerWindowTest)
