@@ -62,6 +62,15 @@ xdotool type --delay 40 'f(a, (b)'
 click_check
 expect_report $'f(\nMissing right parenthesis'
 
+# Pasted through the clipboard: a Windows line end arrives as one line break, and a tab, an
+# emoji, a combining mark and right-to-left letters come back as they went in.
+printf 'tab\there\r\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (x' |
+    xclip -selection clipboard
+click_entry
+xdotool key ctrl+a ctrl+v
+click_check
+expect_report $'tab\there\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (\nMissing right parenthesis'
+
 wmctrl -c 'Parentheses checker'
 status=0
 wait_for_exit "$app" 10 || status=$?
