@@ -97,19 +97,21 @@ Report checkline(std::basic_string_view<CharT> line)
 
 // checkline's report made in place of the text itself, for a caller that owns it: the text is cut
 // just after the culprit and the message appended, so a huge text is never held twice. line
-// views text, which is a std::basic_string<CharT> or, for UTF-16, a QString.
+// views text, which is a std::basic_string<CharT> or, for UTF-16, a QString. Returns the culprit,
+// whose position in the report is the same as in the text.
 template <class CharT, class Text>
-void checkline_in_place(Text &text, std::basic_string_view<CharT> line)
+culprit checkline_in_place(Text &text, std::basic_string_view<CharT> line)
 {
     const culprit found = find_culprit(line);
     if (found.kind == missing::none) {
         text = Text();
         text.append(detail::view(detail::balanced<CharT>));
-        return;
+        return found;
     }
     text.resize(found.pos + 1); // keeps the buffer: the report is written over the text
     text.append(detail::view(detail::line_feed<CharT>));
     text.append(detail::failure_message<CharT>(found.kind));
+    return found;
 }
 
 } // namespace balance

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -85,6 +88,16 @@ CheckerWindow::CheckerWindow(QWidget *parent)
       output(text_area(this, QStringLiteral("output"), 81, 7))
 {
     setWindowTitle(QStringLiteral("Parentheses checker"));
+    entry->setAccessibleName(QStringLiteral("Text to check"));
+    entry->setAccessibleDescription(
+        QStringLiteral("The text whose round parentheses the Check button checks"));
+    output->setAccessibleName(QStringLiteral("Check result"));
+    output->setAccessibleDescription(QStringLiteral(
+        "Whether the parentheses are balanced, or the text up to the parenthesis at fault and "
+        "which parenthesis is missing"));
+    entry->installEventFilter(this);
+    output->installEventFilter(this);
+    entry->setFocus();
     submit_button->setObjectName(QStringLiteral("submit_button"));
     submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(submit_button, &QPushButton::clicked, this, &CheckerWindow::submit_action);
@@ -107,13 +120,52 @@ void CheckerWindow::submit_action()
 {
     QString input_text = text_of(*entry);
     if (input_text.isEmpty()) {
-        output->setPlainText(QStringLiteral("Please enter some text."));
+        show_report(QStringLiteral("Please enter some text."), -1);
         return;
     }
     // The report is made over the copy just read, so that a huge input is not held twice more.
     QString result = std::move(input_text);
-    balance::checkline_in_place(result, view_of(result));
-    output->setPlainText(result);
+    const balance::culprit found = balance::checkline_in_place(result, view_of(result));
+    show_report(result, found.kind == balance::missing::none ? -1 : qsizetype(found.pos));
+}
+
+// The report replaces everything in the result area, scrolled to its end so that the culprit and
+// the message are in view, with the culprit (where there is one) highlighted in the colours of a
+// selection, which the colour scheme keeps readable. The highlight is drawn over the text, not
+// part of it: it goes with the next report, and what the user types next to it stays plain.
+void CheckerWindow::show_report(const QString &report, qsizetype culprit)
+{
+    output->setPlainText(report);
+    output->moveCursor(QTextCursor::End); // and so into view
+
+    QList<QTextEdit::ExtraSelection> highlight;
+    if (culprit >= 0) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(output->document());
+        selection.cursor.setPosition(int(culprit));
+        selection.cursor.setPosition(int(culprit) + 1, QTextCursor::KeepAnchor);
+        selection.cursor.setKeepPositionOnInsert(true);
+        selection.format.setBackground(output->palette().brush(QPalette::Highlight));
+        selection.format.setForeground(output->palette().brush(QPalette::HighlightedText));
+        selection.format.setFontWeight(QFont::Bold);
+        highlight.append(selection);
+    }
+    output->setExtraSelections(highlight);
+}
+
+bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString text_of(const QPlainTextEdit &area)

@@ -14,7 +14,13 @@ public:
     // The Check button's action: shows the check report of the input in the result area.
     void submit_action();
 
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab leave a text area, where Tab itself types a tab.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void show_report(const QString &report, qsizetype culprit);
+
     QPlainTextEdit *entry;
     QPushButton *submit_button;
     QPlainTextEdit *output;

@@ -9,6 +9,7 @@ mkdir -p "$artifacts"
 source "$(dirname "$0")/x_session.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 "$program" &
 app=$!
@@ -16,7 +17,13 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses che
     fail "no window titled 'Parentheses checker' appeared"
 xprop -id "$window" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "Parentheses checker"' ||
     fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
-xdotool windowactivate --sync "$window"
+# The window manager may still be taking the new window in: ask until it is the active one.
+for _ in $(seq 50); do
+    xdotool windowactivate "$window" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] || fail "the window never became active"
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 
@@ -33,11 +40,20 @@ read -r entry_top entry_bottom output_top output_bottom < <(
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 click_entry() { click $((WIDTH / 2)) $(((entry_top + entry_bottom) / 2)); }
 click_check() { click $((WIDTH / 2)) $(((entry_bottom + output_top) / 2)); }
+# The result area's text, copied with the keyboard: the clipboard first holds a marker, so that
+# what is read is the program's copy and not what was there before.
 report() {
+    local marker="not copied yet $RANDOM"
+    printf '%s' "$marker" | xclip -selection clipboard
     click $((WIDTH / 2)) $(((output_top + output_bottom) / 2))
     xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    timeout 5 xclip -o -selection clipboard
+    local copied="$marker"
+    for _ in $(seq 50); do
+        copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) || true
+        [ "$copied" != "$marker" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$copied"
 }
 expect_report() {
     local got
@@ -70,6 +86,18 @@ click_entry
 xdotool key ctrl+a ctrl+v
 click_check
 expect_report $'tab\there\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (\nMissing right parenthesis'
+
+# A report longer than the result area: it shows its end, with the culprit highlighted.
+for i in $(seq 50); do
+    [ "$i" -eq 48 ] && printf 'line %d has one too many) here\n' "$i" || printf 'line %d (fine)\n' "$i"
+done | xclip -selection clipboard
+click_entry
+xdotool key ctrl+a ctrl+v
+click_check
+sleep 0.3
+import -window "$window" "$artifacts/long-report.png"
+expected=$(for i in $(seq 47); do printf 'line %d (fine)\n' "$i"; done)
+expect_report "$expected"$'\nline 48 has one too many)\nMissing left parenthesis'
 
 wmctrl -c 'Parentheses checker'
 status=0

@@ -2,6 +2,7 @@
 #include "checker_window.h"
 #include "reference_check.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -36,6 +37,11 @@ private Q_SLOTS:
     void text_areas_use_a_monospaced_font_where_one_is_installed();
     void pasted_text_is_reported_character_for_character_data();
     void pasted_text_is_reported_character_for_character();
+    void a_long_report_shows_its_end_with_the_culprit_highlighted_data();
+    void a_long_report_shows_its_end_with_the_culprit_highlighted();
+    void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
+    void a_whole_check_works_by_keyboard_alone();
+    void screen_readers_get_names_roles_and_the_report();
 
 private:
     void check() { QTest::mouseClick(button, Qt::LeftButton); }
@@ -280,6 +286,125 @@ void CheckerWindowTest::pasted_text_is_reported_character_for_character()
     const std::u16string expected = reference::checkline(view_of(held));
     QCOMPARE(text_of(*output), QString::fromStdU16String(expected));
     QCOMPARE(text_of(*entry), held);
+}
+
+void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("culprit");
+    QString lines;
+    for (int i = 1; i <= 50; ++i)
+        lines += QStringLiteral("line %1 (of fifty)\n").arg(i);
+    QTest::newRow("missing left at the end") << lines + QStringLiteral(")") << int(lines.size());
+    const int half = int(lines.indexOf(QStringLiteral("line 26")));
+    QTest::newRow("missing left half-way")
+        << lines.left(half) + QStringLiteral(")") + lines.mid(half) << half;
+    QTest::newRow("missing right near the end")
+        << lines + QStringLiteral("(last") << int(lines.size());
+}
+
+void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, culprit);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    check();
+
+    const QString report = QString::fromStdU16String(reference::checkline(view_of(pasted)));
+    QCOMPARE(text_of(*output), report);
+    QVERIFY(output->document()->blockCount() > 7);
+    // Scrolled down, the last line (the message) and the line of the culprit are in view.
+    QVERIFY(output->verticalScrollBar()->value() > 0);
+    QTextCursor at(output->document());
+    for (const int position : {culprit, int(report.size())}) {
+        at.setPosition(position);
+        const QRect place = output->cursorRect(at);
+        QVERIFY(place.top() >= 0 && place.bottom() < output->viewport()->height());
+    }
+    const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
+    QCOMPARE(highlight.size(), 1);
+    QCOMPARE(highlight[0].cursor.selectionStart(), culprit);
+    QCOMPARE(highlight[0].cursor.selectedText(), pasted.mid(culprit, 1));
+    QCOMPARE(highlight[0].format.background(), output->palette().brush(QPalette::Highlight));
+}
+
+void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_stays_plain()
+{
+    QTest::keyClicks(entry, QStringLiteral("a(b"));
+    check();
+    QCOMPARE(output->extraSelections().size(), 1);
+
+    // Typed right after the culprit, and right before it.
+    QTextCursor cursor = output->textCursor();
+    cursor.setPosition(2);
+    output->setTextCursor(cursor);
+    QTest::keyClicks(output, QStringLiteral("xy"));
+    cursor.setPosition(1);
+    output->setTextCursor(cursor);
+    QTest::keyClicks(output, QStringLiteral("z"));
+    QCOMPARE(text_of(*output), QStringLiteral("az(xy\nMissing right parenthesis"));
+    const QTextCursor highlighted = output->extraSelections().value(0).cursor;
+    QCOMPARE(highlighted.selectedText(), QStringLiteral("("));
+    QCOMPARE(highlighted.selectionStart(), 2);
+
+    QTest::keyClicks(entry, QStringLiteral(")"));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+    QVERIFY(output->extraSelections().isEmpty());
+}
+
+void CheckerWindowTest::a_whole_check_works_by_keyboard_alone()
+{
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), entry);
+    const auto type = [](const QString &text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    type(QStringLiteral("(a"));
+    press(Qt::Key_Tab); // a tab is text to check
+    press(Qt::Key_Return);
+    QCOMPARE(text_of(*entry), QStringLiteral("(a\t\n"));
+    QVERIFY(text_of(*output).isEmpty());
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    press(Qt::Key_Space);
+    QCOMPARE(text_of(*output), QStringLiteral("(\nMissing right parenthesis"));
+
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), output);
+    press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(text_of(*entry), QStringLiteral("(a\t\n"));
+}
+
+void CheckerWindowTest::screen_readers_get_names_roles_and_the_report()
+{
+    QTest::keyClicks(entry, QStringLiteral("x)"));
+    check();
+    QAccessibleInterface *input = QAccessible::queryAccessibleInterface(entry);
+    QAccessibleInterface *result = QAccessible::queryAccessibleInterface(output);
+    QAccessibleInterface *push = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(input && result && push);
+    QCOMPARE(input->role(), QAccessible::EditableText);
+    QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Text to check"));
+    QVERIFY(!input->text(QAccessible::Description).isEmpty());
+    QCOMPARE(result->role(), QAccessible::EditableText);
+    QCOMPARE(result->text(QAccessible::Name), QStringLiteral("Check result"));
+    QVERIFY(!result->text(QAccessible::Description).isEmpty());
+    QCOMPARE(push->role(), QAccessible::Button);
+    QCOMPARE(push->text(QAccessible::Name), QStringLiteral("Check"));
+
+    QAccessibleTextInterface *text = result->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("x)\nMissing left parenthesis"));
 }
 
 QTEST_MAIN(CheckerWindowTest)
