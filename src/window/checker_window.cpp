@@ -91,16 +91,18 @@ CheckerWindow::CheckerWindow(QWidget *parent)
     entry->setAccessibleName(QStringLiteral("Text to check"));
     entry->setAccessibleDescription(
         QStringLiteral("The text whose round parentheses the Check button checks"));
+    submit_button->setObjectName(QStringLiteral("submit_button"));
+    submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(submit_button, &QPushButton::clicked, this, &CheckerWindow::submit_action);
     output->setAccessibleName(QStringLiteral("Check result"));
     output->setAccessibleDescription(QStringLiteral(
         "Whether the parentheses are balanced, or the text up to the parenthesis at fault and "
         "which parenthesis is missing"));
+
+    // Typing starts at once in the input area; Ctrl+Tab leaves either area (see eventFilter).
+    entry->setFocus();
     entry->installEventFilter(this);
     output->installEventFilter(this);
-    entry->setFocus();
-    submit_button->setObjectName(QStringLiteral("submit_button"));
-    submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(submit_button, &QPushButton::clicked, this, &CheckerWindow::submit_action);
 
     // Top to bottom, each widget at its own size and centred; extra height goes below the stack.
     auto *stack = new QVBoxLayout(this);
