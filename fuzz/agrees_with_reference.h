@@ -18,20 +18,6 @@ inline void require(bool holds)
         __builtin_trap();
 }
 
-template <class CharT>
-std::basic_string<CharT> report_of(std::basic_string_view<CharT> line, balance::culprit found)
-{
-    switch (found.kind) {
-    case balance::missing::left:
-        return balance::missing_left(line, found.pos);
-    case balance::missing::right:
-        return balance::missing_right(line, found.pos);
-    case balance::missing::none:
-        break;
-    }
-    return balance::checkline(std::basic_string_view<CharT>());
-}
-
 // line should view storage of exactly its size, so that AddressSanitizer sees any read past it.
 template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> line)
 {
@@ -42,12 +28,13 @@ template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> 
     const balance::culprit found =
         balance::checkline_in_place(text, std::basic_string_view<CharT>(text));
     require(text == expected);
-    require(report_of(line, found) == expected); // the culprit that the window highlights
+    require(balance::report_for(line, found) == expected); // the culprit that the window highlights
 
     static const std::vector<balance::detail::instructions> sets =
         balance::detail::usable_instructions();
     for (const auto set : sets)
-        require(report_of(line, balance::detail::find_culprit_with(set, line)) == expected);
+        require(balance::report_for(line, balance::detail::find_culprit_with(set, line)) ==
+                expected);
 }
 
 } // namespace fuzz

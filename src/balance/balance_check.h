@@ -74,14 +74,10 @@ Report missing_right(std::basic_string_view<CharT> line, std::size_t pos)
     return detail::failure<CharT, Report>(line, pos, detail::right_message<CharT>);
 }
 
-// The check report for line: "Parents are balanced", or the text up to the first ")" that has no
-// "(" before it with "Missing left parenthesis", or the text up to the last "(" left open with
-// "Missing right parenthesis". Positions count code units: UTF-8 bytes or UTF-16 units, which
-// gives the same report, since neither parenthesis occurs inside another character's encoding.
+// The report for line whose culprit, found by find_culprit, is `found`.
 template <class CharT, class Report = std::basic_string<CharT>>
-Report checkline(std::basic_string_view<CharT> line)
+Report report_for(std::basic_string_view<CharT> line, culprit found)
 {
-    const culprit found = find_culprit(line);
     switch (found.kind) {
     case missing::left:
         return missing_left<CharT, Report>(line, found.pos);
@@ -93,6 +89,16 @@ Report checkline(std::basic_string_view<CharT> line)
     Report report;
     report.append(detail::view(detail::balanced<CharT>));
     return report;
+}
+
+// The check report for line: "Parents are balanced", or the text up to the first ")" that has no
+// "(" before it with "Missing left parenthesis", or the text up to the last "(" left open with
+// "Missing right parenthesis". Positions count code units: UTF-8 bytes or UTF-16 units, which
+// gives the same report, since neither parenthesis occurs inside another character's encoding.
+template <class CharT, class Report = std::basic_string<CharT>>
+Report checkline(std::basic_string_view<CharT> line)
+{
+    return report_for<CharT, Report>(line, find_culprit(line));
 }
 
 // checkline's report made in place of the text itself, for a caller that owns it: the text is cut

@@ -132,20 +132,6 @@ std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others
     return texts;
 }
 
-template <class CharT>
-std::basic_string<CharT> report_of(std::basic_string_view<CharT> line, balance::culprit found)
-{
-    switch (found.kind) {
-    case balance::missing::left:
-        return balance::missing_left(line, found.pos);
-    case balance::missing::right:
-        return balance::missing_right(line, found.pos);
-    case balance::missing::none:
-        break;
-    }
-    return balance::checkline(std::basic_string_view<CharT>());
-}
-
 template <class CharT> void agrees_with_reference(std::u16string_view others)
 {
     for (const auto &text : generated_texts<CharT>(others)) {
@@ -154,7 +140,8 @@ template <class CharT> void agrees_with_reference(std::u16string_view others)
         ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
         ASSERT_EQ(in_place(text), expected) << "in place, length " << line.size();
         for (const auto set : balance::detail::usable_instructions())
-            ASSERT_EQ(report_of(line, balance::detail::find_culprit_with(set, line)), expected)
+            ASSERT_EQ(balance::report_for(line, balance::detail::find_culprit_with(set, line)),
+                      expected)
                 << "instruction set " << int(set) << ", length " << line.size();
     }
 }
