@@ -44,6 +44,22 @@ struct check_case
     std::string report;
 };
 
+// Printed as the text under check, in place of the raw bytes that GoogleTest prints otherwise.
+void PrintTo(const check_case &c, std::ostream *out)
+{
+    *out << testing::PrintToString(c.line);
+}
+
+// The cases are named by their report's outcome and place in the table.
+std::string case_name(const testing::TestParamInfo<check_case> &info)
+{
+    const std::string &report = info.param.report;
+    const std::string outcome = report == balanced                     ? "balanced"
+                                : report.ends_with("left parenthesis") ? "missing_left"
+                                                                       : "missing_right";
+    return outcome + "_" + std::to_string(info.index);
+}
+
 class CheckReport : public testing::TestWithParam<check_case>
 {
 };
@@ -87,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         check_case{"naïve 😀 (\u00a0x\t(y)", "naïve 😀 (" + right},
         // The prefix is copied unchanged: no-break spaces, tabs, CR and NUL stay as they are.
         check_case{"a\u00a0b\t\r\n\0c("s, "a\u00a0b\t\r\n\0c("s + right},
-        check_case{"\n\n)\n", "\n\n)" + left}));
+        check_case{"\n\n)\n", "\n\n)" + left}),
+    case_name);
 
 // Texts of lengths on both sides of the 64-character block and of the 4096-character chunk, made
 // to reach every outcome: random ones, and balanced ones with one parenthesis put in or taken out.
