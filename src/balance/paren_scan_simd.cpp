@@ -16,8 +16,8 @@ namespace balance::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Lane is uint8_t for UTF-8 and uint16_t for UTF-16. Every vector target holds a multiple of 8
-// lanes, so each vector's mask bits fill whole bytes of a block's masks; the one-lane scalar
-// target, which has no vectors to use, hands over to the portable code.
+// lanes, so each vector's mask bits fill whole bytes of a block's masks. The one-lane scalar
+// target has no vectors to use and builds nothing here: the portable code serves instead.
 #if HWY_TARGET != HWY_SCALAR
 
 // "(" is 0x28 and ")" 0x29: a parenthesis is whatever reads 0x29 once its low bit is set.
@@ -65,33 +65,6 @@ std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting
     return scan_backward(reinterpret_cast<const Lane *>(text), blocks, waiting, masks<Lane>);
 }
 
-#else
-
-template <class Lane> std::size_t forward(const char *text, std::size_t blocks, std::size_t &depth)
-{
-    return portable_scans.forward_utf8(text, blocks, depth);
-}
-
-template <class Lane>
-std::size_t forward(const char16_t *text, std::size_t blocks, std::size_t &depth)
-{
-    return portable_scans.forward_utf16(text, blocks, depth);
-}
-
-template <class Lane>
-std::size_t backward(const char *text, std::size_t blocks, std::size_t &waiting)
-{
-    return portable_scans.backward_utf8(text, blocks, waiting);
-}
-
-template <class Lane>
-std::size_t backward(const char16_t *text, std::size_t blocks, std::size_t &waiting)
-{
-    return portable_scans.backward_utf16(text, blocks, waiting);
-}
-
-#endif
-
 std::size_t forward_utf8(const char *text, std::size_t blocks, std::size_t &depth)
 {
     return forward<std::uint8_t>(text, blocks, depth);
@@ -111,6 +84,8 @@ std::size_t backward_utf16(const char16_t *text, std::size_t blocks, std::size_t
 {
     return backward<std::uint16_t>(text, blocks, waiting);
 }
+
+#endif // HWY_TARGET != HWY_SCALAR
 
 } // namespace balance::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -138,16 +113,16 @@ bool f16c_supported()
 }
 #endif
 
-struct built_set
+struct usable_set
 {
     instructions set;
     scan_set scans;
-    bool usable;
 };
 
-std::vector<built_set> built_sets()
+// The portable set first, then each vector set that is built and that this processor runs.
+std::vector<usable_set> find_usable_sets()
 {
-    std::vector<built_set> sets{{instructions::portable, portable_scans, true}};
+    std::vector<usable_set> sets{{instructions::portable, portable_scans}};
 #if HWY_ARCH_X86
     __builtin_cpu_init();
     const bool ssse3 = __builtin_cpu_supports("ssse3");
@@ -161,25 +136,28 @@ std::vector<built_set> built_sets()
                         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                         __builtin_cpu_supports("avx512bw");
 #if HWY_TARGETS & HWY_SSSE3
-    sets.push_back({instructions::ssse3, BALANCE_SCANS(N_SSSE3), ssse3});
+    if (ssse3)
+        sets.push_back({instructions::ssse3, BALANCE_SCANS(N_SSSE3)});
 #endif
 #if HWY_TARGETS & HWY_SSE4
-    sets.push_back({instructions::sse4, BALANCE_SCANS(N_SSE4), sse4});
+    if (sse4)
+        sets.push_back({instructions::sse4, BALANCE_SCANS(N_SSE4)});
 #endif
 #if HWY_TARGETS & HWY_AVX2
-    sets.push_back({instructions::avx2, BALANCE_SCANS(N_AVX2), avx2});
+    if (avx2)
+        sets.push_back({instructions::avx2, BALANCE_SCANS(N_AVX2)});
 #endif
 #if HWY_TARGETS & HWY_AVX3
-    sets.push_back({instructions::avx512, BALANCE_SCANS(N_AVX3), avx512});
+    if (avx512)
+        sets.push_back({instructions::avx512, BALANCE_SCANS(N_AVX3)});
 #endif
 #endif
-    std::erase_if(sets, [](const built_set &s) { return !s.usable; });
     return sets;
 }
 
-const std::vector<built_set> &usable_sets()
+const std::vector<usable_set> &usable_sets()
 {
-    static const std::vector<built_set> sets = built_sets();
+    static const std::vector<usable_set> sets = find_usable_sets();
     return sets;
 }
 
@@ -188,14 +166,14 @@ const std::vector<built_set> &usable_sets()
 std::vector<instructions> usable_instructions()
 {
     std::vector<instructions> sets;
-    for (const built_set &s : usable_sets())
+    for (const usable_set &s : usable_sets())
         sets.push_back(s.set);
     return sets;
 }
 
 const scan_set &scans_for(instructions set)
 {
-    for (const built_set &s : usable_sets()) {
+    for (const usable_set &s : usable_sets()) {
         if (s.set == set)
             return s.scans;
     }
