@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both fuzz targets check: every way of making the report gives the reference's report.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: arbitrary bytes, each pair taken as a little-endian UTF-16 code unit, lone
 // surrogates and all; an odd last byte is left out.
 #include "agrees_with_reference.h"

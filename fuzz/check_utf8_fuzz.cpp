@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: arbitrary bytes, taken as UTF-8 as they are, malformed sequences and all.
 #include "agrees_with_reference.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times checkline against the reference algorithm and against the floors of reading and copying
 // the same text, in the same run, and prints the ratios that matter.
 #include "balance_check.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the benchmarks check: code-like, without parentheses, deeply nested, and failing.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console reporter that also keeps each benchmark's time, so that a benchmark can print the
 // ratios against its baselines once everything has run.
 #pragma once

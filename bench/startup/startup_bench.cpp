@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches two programs start in a private X server: time to window shown and painted, and memory.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the window's Check on the real window, offscreen, against the floor that no check can
 // go below: reading the input area's text and setting that same text into the result area.
 #include "checker_window.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decides whether a text's round parentheses are balanced and builds the check report.
 #pragma once
 

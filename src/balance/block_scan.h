@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan over whole blocks of 64 characters, written once for every way of making the blocks'
 // masks. It is inlined into each caller so that it is compiled with that caller's instruction set
 // (hardware popcount in the vector targets).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the culprit with the block scans: whole blocks in place, a partial last block padded.
 #include "culprit.h"
 

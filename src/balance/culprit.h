@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds where a text's round parentheses stop being balanced, and which kind is missing there.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scans over whole blocks of 64 characters that find an unmatched parenthesis, built for
 // several instruction sets: plain C++ that runs anywhere, and vector forms for x86 processors.
 #pragma once

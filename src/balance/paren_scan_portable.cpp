@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block scans in plain C++: each 64-bit word holds eight UTF-8 bytes or four UTF-16 units.
 #include "block_scan.h"
 #include "paren_scan.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block scans in the vector instruction sets of x86 processors, and the choice among them.
 #include "block_scan.h"
 #include "paren_scan.h"

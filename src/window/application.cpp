@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting Qt with its start-up messages held back until it is known whether a window can open.
 #include "application.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the windowing toolkit, or ends the program plainly when no window can be opened.
 #pragma once
 

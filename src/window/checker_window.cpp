@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker window, built in one place, and the check action that joins it to the balance check.
 #include "checker_window.h"
 

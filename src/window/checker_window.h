@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker window: input area, Check button and result area, and the check action.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check report for the cases that matter, in UTF-8 and UTF-16, and against the reference.
 #include "balance_check.h"
 #include "paren_scan.h"

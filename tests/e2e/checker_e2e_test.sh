@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program in a real X server: typed into and clicked as a person would, the report read
 # back through the clipboard, a screenshot kept, and the window closed through the window manager.
 # Usage: checker_e2e_test.sh PROGRAM ARTIFACT_DIR

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a reachable display the program says so in one line and exits with 1, not an abort.
 # Usage: no_display_test.sh PROGRAM
 set -uo pipefail

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server with a window manager, torn down on exit.
 # Source it; it sets DISPLAY and the folder $work, and defines wait_for_exit.
 

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page formats without a single roff warning, and shows every section it must have.
 # Usage: man_page_test.sh PAGE
 set -uo pipefail

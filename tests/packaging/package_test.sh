@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from the build tree, unpacks it, checks its files and control fields, and starts
 # the unpacked program to see that it comes up and stays up.
 # Usage: package_test.sh CPACK_CONFIG APP_ID VERSION

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check exactly as first written down: a stack of positions. The tests' reference, not used
 // by the program.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker window used as a person uses it: real widgets, keys typed and the button clicked.
 #include "checker_window.h"
 #include "reference_check.h"

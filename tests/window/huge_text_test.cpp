@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Huge texts pasted into the real window, with the culprit at the very end: the report is right,
 // the input stays as pasted, and the peak memory is printed against the text's own size.
 #include "checker_window.h"
