@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from the build tree, unpacks it, checks its files and control fields, and starts
-# the unpacked program to see that it comes up and stays up.
+# the unpacked program to see that it comes up and stays up. The project's version is the one in
+# the metainfo's release, the manual page and the changelog too.
 # Usage: package_test.sh CPACK_CONFIG APP_ID VERSION
 set -euo pipefail
 config=$1
@@ -34,17 +35,38 @@ deb=${debs[0]}
 dpkg-deb -x "$deb" "$work/root"
 expected="./usr/bin/parentheses-checker
 ./usr/share/applications/$app_id.desktop
-./usr/share/man/man1/parentheses-checker.1
+./usr/share/doc/parentheses-checker/changelog.gz
+./usr/share/doc/parentheses-checker/copyright
+./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/man/man1/parentheses-checker.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
 files=$(cd "$work/root" && find . -type f | LC_ALL=C sort)
 [ "$files" == "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"not:"$'\n'"$expected"
 [ -x "$work/root/usr/bin/parentheses-checker" ] || fail "the program is not executable"
 
+# The desktop entry and the metainfo name the icon that the package installs.
+share=$work/root/usr/share
+grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry's icon"
+grep -qF "<icon type=\"stock\">$app_id</icon>" "$share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo names no icon $app_id"
+# One version everywhere: the release in the metainfo, the manual page's footer, the changelog.
+grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" \
+    "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo has no release $version"
+man_page=$(zcat "$share/man/man1/parentheses-checker.1.gz")
+grep -qE "^\.TH .* \"Parentheses checker $version\"" <<<"$man_page" ||
+    fail "the manual page does not give version $version"
+changelog=$(zcat "$share/doc/parentheses-checker/changelog.gz")
+[ "${changelog%%$'\n'*}" == "parentheses-checker ($version) unstable; urgency=medium" ] ||
+    fail "the changelog does not start with version $version"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" == parentheses-checker ] || fail "Package: $(field Package)"
 [ "$(field Version)" == "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" == utils ] || fail "Section: $(field Section)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# The maintainer is the project's own, at the domain its application id names.
+[[ "$(field Maintainer)" == *" <"*"@parentheses-checker.org>" ]] ||
+    fail "Maintainer: $(field Maintainer)"
+[ "$(field Recommends)" == qt6-wayland ] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Description)" ] || fail "no Description"
 # Each Qt library the program links must come from a package that Depends names.
 depends=$(field Depends)
@@ -66,5 +88,5 @@ kill -0 "$app" 2>/dev/null || {
     cat "$work/run.log"
     fail "the unpacked program ended at once with status $status"
 }
-echo "PASS: $(basename "$deb") holds the four files, Section utils, Depends: $depends;" \
-    "the unpacked program stays up"
+echo "PASS: $(basename "$deb") holds the seven files, version $version in each, Section utils," \
+    "Depends: $depends; the unpacked program stays up"
