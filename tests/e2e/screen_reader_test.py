@@ -40,7 +40,7 @@ def pump():
         context.iteration(False)
 
 
-def wait_until(what, probe, seconds=30):
+def wait_until(what, probe, seconds=30, heard=None):
     """Polls probe (handling the bus's events meanwhile) until it returns something true."""
     deadline = time.monotonic() + seconds
     while True:
@@ -49,14 +49,15 @@ def wait_until(what, probe, seconds=30):
         if result:
             return result
         if time.monotonic() > deadline:
-            give_up(f"{what}: not within {seconds} s")
+            give_up(f"{what}: not within {seconds} s" + (f"; heard {heard()}" if heard else ""))
         time.sleep(0.05)
 
 
 def turn_on_screen_reader():
     """What a desktop does when a screen reader starts; it brings up the accessibility bus."""
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    value = GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True)))
+    value = GLib.Variant("(ssv)",
+                         ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True)))
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   value, None, Gio.DBusCallFlags.NONE, 30000, None)
 
@@ -124,7 +125,8 @@ entry, button, output = children(window)[:3]
 general_description = output.get_description()
 for area in (entry, output):
     check(area.get_description(), f"{area.get_name()} has no description")
-    check(has_state(area, Atspi.StateType.EDITABLE) and has_state(area, Atspi.StateType.MULTI_LINE),
+    check(all(has_state(area, state)
+              for state in (Atspi.StateType.EDITABLE, Atspi.StateType.MULTI_LINE)),
           f"{area.get_name()} is not an editable area of many lines")
 
 # The button controls the result area, and nothing claims to control the whole window.
@@ -135,9 +137,20 @@ check(button_relations == [(Atspi.RelationType.CONTROLLER_FOR, ["Check result"])
 for accessible in [window] + list(descendants(window)):
     for kind, targets in relations(accessible):
         check(all(t.get_name() != "Parentheses checker" for t in targets),
-              f"{accessible.get_role_name()} {accessible.get_name()!r} is {kind.value_nick} the window")
+              f"{accessible.get_role_name()} {accessible.get_name()!r} is {kind.value_nick} "
+              "the window")
 
-wait_until("the window active", lambda: has_state(window, Atspi.StateType.ACTIVE))
+
+
+def activated():
+    """The window manager may still be taking the new window in: it is asked until it obliges."""
+    if has_state(window, Atspi.StateType.ACTIVE):
+        return True
+    subprocess.run(["wmctrl", "-a", "Parentheses checker"], check=False)
+    return False
+
+
+wait_until("the window active", activated)
 wait_until("the input area focused at start", lambda: has_state(entry, Atspi.StateType.FOCUSED))
 
 with warnings.catch_warnings():
@@ -169,27 +182,31 @@ def checked(how, typed, report, description, press, focus_moves=True):
     wait_until(f"{how}: the input area holding the text put in", lambda: text_of(entry) == typed)
     if focus_moves:
         entry.grab_focus()
-        wait_until(f"{how}: the input area focused", lambda: has_state(entry, Atspi.StateType.FOCUSED))
+        wait_until(f"{how}: the input area focused",
+                   lambda: has_state(entry, Atspi.StateType.FOCUSED))
     pump()
     start = len(events)
     press()
     wait_until(f"{how}: the report in the result area", lambda: text_of(output) == report)
     check(text_of(entry) == typed, f"{how}: the input area changed to {text_of(entry)!r}")
-    wait_until(f"{how}: the result area focused", lambda: has_state(output, Atspi.StateType.FOCUSED))
+    wait_until(f"{how}: the result area focused",
+               lambda: has_state(output, Atspi.StateType.FOCUSED))
     check(output.get_description() == description,
           f"{how}: the result area's description is {output.get_description()!r}")
 
-    # What a screen reader presents: the text inserted into the object that has the focus.
-    pump()
-    after = events[start:]
-    focus = [i for i, e in enumerate(after) if e[0] == "object:state-changed:focused"
-             and e[2] == "Check result" and e[3] == 1]
-    if focus_moves:
-        check(focus, f"{how}: no focus event from the result area; heard {after}")
-    first_focus = focus[0] if focus else 0
-    inserted = [e for e in after[first_focus:] if e[0] == "object:text-changed:insert"
-                and e[2] == "Check result"]
-    check(inserted, f"{how}: no text inserted into the result area at the focus; heard {after}")
+    # What a screen reader presents: the text inserted into the object that has the focus, after
+    # the focus has come to it.
+    def spoken_at_focus():
+        after = events[start:]
+        focus = [i for i, (kind, _, name, detail) in enumerate(after)
+                 if kind == "object:state-changed:focused" and name == "Check result" and detail]
+        if focus_moves and not focus:
+            return False
+        return any(kind == "object:text-changed:insert" and name == "Check result"
+                   for kind, _, name, _ in after[focus[0] if focus else 0:])
+
+    wait_until(f"{how}: the report inserted at the focus", spoken_at_focus, seconds=10,
+               heard=lambda: events[start:])
 
 
 def long_text():
@@ -223,4 +240,5 @@ check(status == 0, f"closing the window ended the program with status {status}")
 
 if failures:
     sys.exit(1)
-print(f"PASS: read, filled in and pressed through the accessibility bus; {artifacts}/screen-reader.png")
+print("PASS: read, filled in and pressed through the accessibility bus; "
+      f"{artifacts}/screen-reader.png")
