@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -19,10 +20,13 @@ bool constructing = false;
 QStringList asked_platforms;
 
 // Qt aborts right after passing on a warning that the environment makes fatal (QT_FATAL_WARNINGS,
-// QT_FATAL_CRITICALS); only then does the abort handler below end the program with our line.
-volatile std::sig_atomic_t after_warning = 0;
+// QT_FATAL_CRITICALS); then the abort handler below ends the program with the line for it.
 constexpr char warning_made_fatal[] = "parentheses-checker: cannot open a window: Qt stopped at "
                                       "the warning above, as QT_FATAL_WARNINGS asks\n";
+constexpr char critical_made_fatal[] =
+    "parentheses-checker: cannot open a window: Qt stopped at the error above, as "
+    "QT_FATAL_CRITICALS or QT_FATAL_WARNINGS asks\n";
+const char *volatile made_fatal = nullptr; // the line for the last message, if it was either
 
 [[noreturn]] void fail(const QString &reason)
 {
@@ -84,17 +88,18 @@ QString why_no_platform()
 void pass_on(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     qt_handler(type, context, text);
-    after_warning = type == QtWarningMsg || type == QtCriticalMsg;
+    made_fatal = type == QtWarningMsg    ? warning_made_fatal
+                 : type == QtCriticalMsg ? critical_made_fatal
+                                         : nullptr;
     if (type == QtFatalMsg)
         fail(constructing ? why_no_platform() : QStringLiteral("Qt stopped at the error above"));
 }
 
 void on_abort(int)
 {
-    if (after_warning) {
+    if (const char *line = made_fatal) {
         // Only what is safe in a signal handler.
-        [[maybe_unused]] const auto written =
-            write(STDERR_FILENO, warning_made_fatal, sizeof warning_made_fatal - 1);
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, line, std::strlen(line));
         _exit(1);
     }
     std::signal(SIGABRT, SIG_DFL);
