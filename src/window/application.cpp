@@ -1,48 +1,134 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting Qt with its start-up messages held back until it is known whether a window can open.
+// Starting Qt, and ending the program plainly, with the reason, when no window can be opened.
 #include "application.h"
 
-#include <QList>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
-struct held_message
-{
-    QtMsgType type;
-    const char *file;
-    int line;
-    const char *function;
-    const char *category;
-    QString text;
-};
+QtMessageHandler qt_handler = nullptr;
+bool constructing = false;
+QStringList asked_platforms;
 
-QList<held_message> held;
+// Qt aborts right after passing on a warning that the environment makes fatal (QT_FATAL_WARNINGS,
+// QT_FATAL_CRITICALS); then the abort handler below ends the program with the line for it.
+constexpr char warning_made_fatal[] = "parentheses-checker: cannot open a window: Qt stopped at "
+                                      "the warning above, as QT_FATAL_WARNINGS asks\n";
+constexpr char critical_made_fatal[] =
+    "parentheses-checker: cannot open a window: Qt stopped at the error above, as "
+    "QT_FATAL_CRITICALS or QT_FATAL_WARNINGS asks\n";
+const char *volatile made_fatal = nullptr; // the line for the last message, if it was either
 
-void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+[[noreturn]] void fail(const QString &reason)
 {
-    if (type == QtFatalMsg) {
-        std::fputs("parentheses-checker: cannot open a window: no display could be reached\n",
-                   stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+    std::fprintf(stderr, "parentheses-checker: cannot open a window: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// The platforms that -platform or else QT_QPA_PLATFORM ask for, read as Qt reads them: a list
+// separated by ';', each name followed by its options after a ':'. Empty: Qt's own choice.
+QStringList platforms_asked_for(int argc, char **argv)
+{
+    QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            asked = QString::fromLocal8Bit(argv[i + 1]);
     }
-    held.append({type, context.file, context.line, context.function, context.category, text});
+    QStringList names;
+    for (const QString &entry : asked.split(u';', Qt::SkipEmptyParts))
+        names.append(entry.section(u':', 0, 0));
+    return names;
+}
+
+// The names of the platform plugins installed where Qt looks for them, read from their metadata.
+QStringList installed_platforms()
+{
+    QStringList names;
+    for (const QString &path : QCoreApplication::libraryPaths()) {
+        const QDir folder(path + QStringLiteral("/platforms"));
+        for (const QString &file : folder.entryList(QDir::Files)) {
+            const QJsonObject metadata = QPluginLoader(folder.filePath(file)).metaData();
+            const QJsonArray keys = metadata.value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const QJsonValue &key : keys)
+                names.append(key.toString());
+        }
+    }
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString why_no_platform()
+{
+    const QStringList installed = installed_platforms();
+    for (const QString &name : std::as_const(asked_platforms)) {
+        if (installed.contains(name, Qt::CaseInsensitive))
+            return QStringLiteral("no display could be reached");
+    }
+    if (asked_platforms.isEmpty())
+        return QStringLiteral("no display could be reached");
+    return QStringLiteral("the platform plugin \"%1\" is not installed; installed are: %2")
+        .arg(asked_platforms.join(u';'), installed.join(QStringLiteral(", ")));
+}
+
+// Qt's messages go out at once, through Qt's own handler; a fatal one is followed by our reason.
+void pass_on(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    qt_handler(type, context, text);
+    made_fatal = type == QtWarningMsg    ? warning_made_fatal
+                 : type == QtCriticalMsg ? critical_made_fatal
+                                         : nullptr;
+    if (type == QtFatalMsg)
+        fail(constructing ? why_no_platform() : QStringLiteral("Qt stopped at the error above"));
+}
+
+void on_abort(int)
+{
+    if (const char *line = made_fatal) {
+        // Only what is safe in a signal handler.
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, line, std::strlen(line));
+        _exit(1);
+    }
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+}
+
+// Once the event loop runs, the window is open and Qt's failures are its own again.
+void end_start_up()
+{
+    qInstallMessageHandler(qt_handler);
+    std::signal(SIGABRT, SIG_DFL);
 }
 
 } // namespace
 
 std::unique_ptr<QApplication> open_application(int &argc, char **argv)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(hold);
+    asked_platforms = platforms_asked_for(argc, argv);
+    qt_handler = qInstallMessageHandler(pass_on);
+    std::signal(SIGABRT, on_abort);
+
+    constructing = true;
     auto app = std::make_unique<QApplication>(argc, argv);
+    constructing = false;
+    if (!QGuiApplication::primaryScreen())
+        fail(QStringLiteral("no screen was found"));
     QApplication::setDesktopFileName(QStringLiteral("org.parentheses_checker.ParenthesesChecker"));
-    qInstallMessageHandler(previous);
-    for (const held_message &m : std::as_const(held))
-        qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category),
-                          m.text);
-    held.clear();
+    QMetaObject::invokeMethod(app.get(), &end_start_up, Qt::QueuedConnection);
     return app;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <memory>
 
-// Qt would abort with a core dump when it reaches no display; this prints one line to standard
-// error and exits with status 1 instead. What Qt says while it starts is passed on once it has.
+// Where Qt would abort with a core dump because no window can be opened, whether it finds that out
+// while it starts or while the window is first shown, the program ends with status 1 instead,
+// after Qt's own message, with one line that says why. Qt's messages go out as Qt writes them.
 std::unique_ptr<QApplication> open_application(int &argc, char **argv);

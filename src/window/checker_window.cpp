@@ -5,6 +5,8 @@
 
 #include "balance_check.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -82,6 +84,32 @@ std::u16string_view view_of(const QString &text)
     return {QStringView(text).utf16(), std::size_t(text.size())};
 }
 
+// Qt presents a plain QWidget as a part of a window; this one is the window, for screen readers a
+// frame named by its title.
+QAccessibleInterface *window_interface(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<CheckerWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+// Where the culprit is, in words, for those who cannot see its highlight: the line and the column
+// (in characters, a surrogate pair being one) of position culprit in the report.
+QString culprit_place(const QString &report, qsizetype culprit)
+{
+    const QStringView before = QStringView(report).left(culprit);
+    const qsizetype line_start = before.lastIndexOf(u'\n') + 1;
+    qsizetype column = 1;
+    for (const QChar c : before.mid(line_start))
+        column += c.isLowSurrogate() ? 0 : 1;
+    return QStringLiteral("The parenthesis at fault is on line %1, column %2")
+        .arg(before.count(u'\n') + 1)
+        .arg(column);
+}
+
+const QString result_description = QStringLiteral(
+    "Whether the parentheses are balanced, or the text up to the parenthesis at fault and which "
+    "parenthesis is missing");
+
 } // namespace
 
 CheckerWindow::CheckerWindow(QWidget *parent)
@@ -89,17 +117,18 @@ CheckerWindow::CheckerWindow(QWidget *parent)
       submit_button(new QPushButton(QStringLiteral("Check"), this)),
       output(text_area(this, QStringLiteral("output"), 81, 7))
 {
+    [[maybe_unused]] static const bool presented_as_a_window =
+        (QAccessible::installFactory(window_interface), true);
     setWindowTitle(QStringLiteral("Parentheses checker"));
     entry->setAccessibleName(QStringLiteral("Text to check"));
     entry->setAccessibleDescription(
         QStringLiteral("The text whose round parentheses the Check button checks"));
     submit_button->setObjectName(QStringLiteral("submit_button"));
     submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(submit_button, &QPushButton::clicked, this, &CheckerWindow::submit_action);
+    // Screen readers are told that the button controls what it is connected to: the result area.
+    connect(submit_button, &QPushButton::clicked, output, [this] { submit_action(); });
     output->setAccessibleName(QStringLiteral("Check result"));
-    output->setAccessibleDescription(QStringLiteral(
-        "Whether the parentheses are balanced, or the text up to the parenthesis at fault and "
-        "which parenthesis is missing"));
+    output->setAccessibleDescription(result_description);
 
     // Typing starts at once in the input area; Ctrl+Tab leaves either area (see eventFilter).
     entry->setFocus();
@@ -139,6 +168,11 @@ void CheckerWindow::submit_action()
 // part of it: it goes with the next report, and what the user types next to it stays plain.
 void CheckerWindow::show_report(const QString &report, qsizetype culprit)
 {
+    output->setAccessibleDescription(culprit >= 0 ? culprit_place(report, culprit)
+                                                  : result_description);
+    // A screen reader presents what happens where the focus is; there the report is read out.
+    if (QAccessible::isActive())
+        output->setFocus(Qt::OtherFocusReason);
     output->setPlainText(report);
     output->moveCursor(QTextCursor::End); // and so into view
 

@@ -44,6 +44,9 @@ private Q_SLOTS:
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
     void a_whole_check_works_by_keyboard_alone();
     void screen_readers_get_names_roles_and_the_report();
+    void screen_readers_meet_a_window_whose_button_controls_the_result_area();
+    void screen_readers_are_told_where_the_culprit_is_data();
+    void screen_readers_are_told_where_the_culprit_is();
 
 private:
     void check() { QTest::mouseClick(button, Qt::LeftButton); }
@@ -407,6 +410,64 @@ void CheckerWindowTest::screen_readers_get_names_roles_and_the_report()
     QAccessibleTextInterface *text = result->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("x)\nMissing left parenthesis"));
+}
+
+void CheckerWindowTest::screen_readers_meet_a_window_whose_button_controls_the_result_area()
+{
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(frame);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Parentheses checker"));
+
+    QAccessibleInterface *push = QAccessible::queryAccessibleInterface(button);
+    QAccessibleInterface *result = QAccessible::queryAccessibleInterface(output);
+    const auto controlled = push->relations(QAccessible::Controlled);
+    QCOMPARE(controlled.size(), 1);
+    QCOMPARE(controlled[0].first, result);
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        for (const auto &relation : QAccessible::queryAccessibleInterface(w)->relations())
+            QVERIFY2(relation.first != frame, qPrintable(w->objectName()));
+    }
+}
+
+void CheckerWindowTest::screen_readers_are_told_where_the_culprit_is_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("place"); // empty: no parenthesis is at fault
+    QTest::newRow("first character") << QStringLiteral(")") << QStringLiteral("line 1, column 1");
+    QTest::newRow("start of a later line")
+        << QStringLiteral("x\n\n)") << QStringLiteral("line 3, column 1");
+    QTest::newRow("missing right")
+        << QStringLiteral("ab\ncd(e(f)") << QStringLiteral("line 2, column 3");
+    QTest::newRow("after an emoji, one character")
+        << QStringLiteral("x \U0001F600)") << QStringLiteral("line 1, column 4");
+    QTest::newRow("after a tab") << QStringLiteral("\t(") << QStringLiteral("line 1, column 2");
+    QTest::newRow("balanced") << QStringLiteral("(x)") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+// In the result area's description, since the report itself must stay as it is; the next check
+// takes it away again.
+void CheckerWindowTest::screen_readers_are_told_where_the_culprit_is()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, place);
+    const QString general = output->accessibleDescription();
+    QApplication::clipboard()->setText(typed);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    check();
+    QAccessibleInterface *result = QAccessible::queryAccessibleInterface(output);
+    const QString expected =
+        place.isEmpty() ? general : QStringLiteral("The parenthesis at fault is on ") + place;
+    QCOMPARE(result->text(QAccessible::Description), expected);
+    QCOMPARE(text_of(*output),
+             typed.isEmpty() ? QStringLiteral("Please enter some text.")
+                             : QString::fromStdU16String(reference::checkline(view_of(typed))));
+
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(entry, QStringLiteral("()"));
+    check();
+    QCOMPARE(result->text(QAccessible::Description), general);
 }
 
 QTEST_MAIN(CheckerWindowTest)
