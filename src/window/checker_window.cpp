@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -158,8 +159,16 @@ void CheckerWindow::submit_action()
 // part of it: it goes with the next report, and what the user types next to it stays plain.
 void CheckerWindow::show_report(const QString &report, qsizetype culprit)
 {
-    output->setPlainText(report);
-    output->moveCursor(QTextCursor::End); // and so into view
+    // The area repaints whole anyway, so it scrolls with its updates off: scrolling with them on
+    // would lay out every line above the end to work out how far it moved. Set in the document,
+    // the report carries the text cursor to its end (in the area, it would leave it at the start,
+    // and moving it from there would lay out every line too).
+    output->setUpdatesEnabled(false);
+    output->document()->setPlainText(report);
+    QScrollBar *scroll = output->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    output->ensureCursorVisible();
+    output->setUpdatesEnabled(true);
 
     QList<QTextEdit::ExtraSelection> highlight;
     if (culprit >= 0) {

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void return_inserts_a_line_break_and_runs_no_check();
     void a_missing_left_report_spans_three_lines();
     void a_second_check_replaces_an_edited_report();
+    void undo_never_brings_back_what_a_check_replaced();
     void the_report_keeps_a_no_break_space();
     void closing_the_window_ends_run();
     void text_areas_use_a_monospaced_font_where_one_is_installed();
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void pasted_text_is_reported_character_for_character();
     void a_long_report_shows_its_end_with_the_culprit_highlighted_data();
     void a_long_report_shows_its_end_with_the_culprit_highlighted();
+    void a_short_report_after_a_long_one_shows_from_its_start();
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
     void the_highlight_stays_on_the_culprit_through_edits_data();
     void the_highlight_stays_on_the_culprit_through_edits();
@@ -240,6 +242,19 @@ void CheckerWindowTest::a_second_check_replaces_an_edited_report()
     QCOMPARE(text_of(*entry), QStringLiteral("(a)"));
 }
 
+void CheckerWindowTest::undo_never_brings_back_what_a_check_replaced()
+{
+    QTest::keyClicks(entry, QStringLiteral("(a"));
+    check();
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    QTest::keyClicks(output, QStringLiteral("typed here"));
+    QTest::keyClicks(entry, QStringLiteral(")"));
+    check();
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+    QVERIFY(!output->document()->isUndoAvailable());
+}
+
 void CheckerWindowTest::the_report_keeps_a_no_break_space()
 {
     const QString typed = QStringLiteral("a\u00a0b\t(");
@@ -370,11 +385,26 @@ void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted
         const QRect place = output->cursorRect(at);
         QVERIFY(place.top() >= 0 && place.bottom() < output->viewport()->height());
     }
+    QCOMPARE(output->textCursor().position(), report.size()); // the text cursor is there too
     const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
     QCOMPARE(highlight.size(), 1);
     QCOMPARE(highlight[0].cursor.selectionStart(), culprit);
     QCOMPARE(highlight[0].cursor.selectedText(), pasted.mid(culprit, 1));
     QCOMPARE(highlight[0].format.background(), output->palette().brush(QPalette::Highlight));
+}
+
+void CheckerWindowTest::a_short_report_after_a_long_one_shows_from_its_start()
+{
+    paste(entry, QStringLiteral("line (of many)\n").repeated(50) + QStringLiteral(")"));
+    check();
+    QVERIFY(output->verticalScrollBar()->value() > 0);
+
+    paste(entry, QStringLiteral("short ("));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("short (\nMissing right parenthesis"));
+    QCOMPARE(output->verticalScrollBar()->value(), 0);
+    QCOMPARE(output->cursorRect(QTextCursor(output->document())).top(),
+             int(output->document()->documentMargin()));
 }
 
 void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_stays_plain()
