@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the window's Check on the real window, offscreen, against the floor that no check can
-// go below: reading the input area's text and setting that same text into the result area.
+// go below: reading the input area's text and setting that same text into the result area in the
+// cheapest way found, in its document while the area's updates are off (it repaints whole anyway).
 #include "checker_window.h"
 #include "texts.h"
 #include "timing_reporter.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -81,11 +83,16 @@ void toolkit_floor(benchmark::State &state, const text_case &c)
 {
     QPlainTextEdit *entry = area("entry");
     QPlainTextEdit *output = area("output");
+    const auto replace = [&] {
+        output->setUpdatesEnabled(false);
+        output->document()->setPlainText(entry->toPlainText());
+        output->setUpdatesEnabled(true);
+    };
     entry->setPlainText(text_of_case(c));
-    output->setPlainText(entry->toPlainText());
+    replace();
     QApplication::processEvents();
     for (auto _ : state) {
-        output->setPlainText(entry->toPlainText());
+        replace();
         QApplication::processEvents();
     }
 }

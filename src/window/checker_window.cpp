@@ -9,14 +9,17 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -59,20 +62,34 @@ QFont fixed_width_font()
     return font;
 }
 
-// A text area of a fixed-width font, sized so that exactly columns x lines characters show, that
-// wraps at whatever character reaches the right edge and has no scroll bars.
-QPlainTextEdit *text_area(QWidget *parent, const QString &name, int columns, int lines)
+// How far the glyph of a printable ASCII or Latin-1 character reaches at most past its advance
+// ("W" and "_" in DejaVu Sans Mono, for instance): line breaking counts the last glyph's overhang.
+qreal overhang(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal most = 0;
+    for (char16_t c = u' '; c <= u'\u00ff'; ++c) {
+        if (QChar(c).isPrint())
+            most = std::max(most, -metrics.rightBearing(QChar(c)));
+    }
+    return most;
+}
+
+// A text area of font, sized so that exactly columns x lines characters show, that wraps at
+// whatever character reaches the right edge and has no scroll bars.
+QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
+                          int lines)
 {
     auto *area = new QPlainTextEdit(parent);
     area->setObjectName(name);
-    area->setFont(fixed_width_font());
+    area->setFont(font);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    const QFont font = area->font();
-    const qreal text_width = QFontMetricsF(font).horizontalAdvance(QString(columns, u'0'));
+    const qreal text_width =
+        QFontMetricsF(font).horizontalAdvance(QString(columns, u'0')) + overhang(font);
     const qreal margins = 2 * area->document()->documentMargin() + 2 * area->frameWidth();
     area->setFixedSize(int(std::ceil(text_width + margins)),
                        int(std::ceil(lines * line_height(font) + margins)));
@@ -113,9 +130,10 @@ const QString result_description = QStringLiteral(
 } // namespace
 
 CheckerWindow::CheckerWindow(QWidget *parent)
-    : QWidget(parent), entry(text_area(this, QStringLiteral("entry"), 80, 6)),
+    : QWidget(parent), entry(text_area(this, QStringLiteral("entry"), fixed_width_font(), 80, 6)),
       submit_button(new QPushButton(QStringLiteral("Check"), this)),
-      output(text_area(this, QStringLiteral("output"), 81, 7))
+      // The same font, found once: where it falls back, finding it scans every installed family.
+      output(text_area(this, QStringLiteral("output"), entry->font(), 81, 7))
 {
     [[maybe_unused]] static const bool presented_as_a_window =
         (QAccessible::installFactory(window_interface), true);
@@ -130,10 +148,14 @@ CheckerWindow::CheckerWindow(QWidget *parent)
     output->setAccessibleName(QStringLiteral("Check result"));
     output->setAccessibleDescription(result_description);
 
-    // Typing starts at once in the input area; Ctrl+Tab leaves either area (see eventFilter).
+    connect(output->document(), &QTextDocument::contentsChange, this,
+            &CheckerWindow::keep_highlight_on_culprit);
+
+    // Typing starts at once in the input area; Ctrl+Tab moves on from any widget (see eventFilter).
     entry->setFocus();
-    entry->installEventFilter(this);
-    output->installEventFilter(this);
+    for (QWidget *widget : {static_cast<QWidget *>(entry), static_cast<QWidget *>(submit_button),
+                            static_cast<QWidget *>(output)})
+        widget->installEventFilter(this);
 
     // Top to bottom, each widget at its own size and centred; extra height goes below the stack.
     auto *stack = new QVBoxLayout(this);
@@ -173,8 +195,16 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
     // A screen reader presents what happens where the focus is; there the report is read out.
     if (QAccessible::isActive())
         output->setFocus(Qt::OtherFocusReason);
-    output->setPlainText(report);
-    output->moveCursor(QTextCursor::End); // and so into view
+    // The area repaints whole anyway, so it scrolls with its updates off: scrolling with them on
+    // would lay out every line above the end to work out how far it moved. Set in the document,
+    // the report carries the text cursor to its end (in the area, it would leave it at the start,
+    // and moving it from there would lay out every line too).
+    output->setUpdatesEnabled(false);
+    output->document()->setPlainText(report);
+    QScrollBar *scroll = output->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    output->ensureCursorVisible();
+    output->setUpdatesEnabled(true);
 
     QList<QTextEdit::ExtraSelection> highlight;
     if (culprit >= 0) {
@@ -187,6 +217,30 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
         selection.format.setForeground(output->palette().brush(QPalette::HighlightedText));
         selection.format.setFontWeight(QFont::Bold);
         highlight.append(selection);
+    }
+    output->setExtraSelections(highlight);
+}
+
+// The highlight's cursor runs from just before the culprit (its anchor) to just after it (its
+// position, which stays where it is when text is inserted there). The document moves both with
+// every edit. Once the culprit is deleted they meet, and text inserted there then lies between them
+// with the anchor after the position: the culprit is gone, and so is the highlight. An undo that
+// puts back text just before the culprit can leave the anchor behind it: the culprit is still the
+// one character before the position.
+void CheckerWindow::keep_highlight_on_culprit()
+{
+    QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
+    if (highlight.isEmpty())
+        return;
+    QTextCursor &mark = highlight.first().cursor;
+    const int after = mark.position();
+    if (after - mark.anchor() == 1)
+        return;
+    if (mark.anchor() < after) {
+        mark.setPosition(after - 1);
+        mark.setPosition(after, QTextCursor::KeepAnchor);
+    } else {
+        highlight.clear();
     }
     output->setExtraSelections(highlight);
 }

@@ -17,11 +17,15 @@ public:
     void submit_action();
 
 protected:
-    // Ctrl+Tab and Ctrl+Shift+Tab leave a text area, where Tab itself types a tab.
+    // Ctrl+Tab and Ctrl+Shift+Tab move the focus from any widget; in a text area, Tab itself types
+    // a tab.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void show_report(const QString &report, qsizetype culprit);
+    // After each edit of the result area: the highlight marks the culprit or, once it is gone,
+    // nothing.
+    void keep_highlight_on_culprit();
 
     QPlainTextEdit *entry;
     QPushButton *submit_button;

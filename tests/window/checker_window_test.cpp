@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 class CheckerWindowTest : public QObject
@@ -28,12 +29,15 @@ private Q_SLOTS:
     void is_titled_parentheses_checker();
     void areas_hold_their_size_in_characters_data();
     void areas_hold_their_size_in_characters();
+    void a_full_line_of_any_character_stays_on_one_line_data();
+    void a_full_line_of_any_character_stays_on_one_line();
     void stacks_input_button_and_result_centred_at_the_top();
     void untouched_input_reads_as_empty();
     void a_single_return_is_checked_as_a_line_break();
     void return_inserts_a_line_break_and_runs_no_check();
     void a_missing_left_report_spans_three_lines();
     void a_second_check_replaces_an_edited_report();
+    void undo_never_brings_back_what_a_check_replaced();
     void the_report_keeps_a_no_break_space();
     void closing_the_window_ends_run();
     void text_areas_use_a_monospaced_font_where_one_is_installed();
@@ -41,8 +45,13 @@ private Q_SLOTS:
     void pasted_text_is_reported_character_for_character();
     void a_long_report_shows_its_end_with_the_culprit_highlighted_data();
     void a_long_report_shows_its_end_with_the_culprit_highlighted();
+    void a_short_report_after_a_long_one_shows_from_its_start();
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
+    void the_highlight_stays_on_the_culprit_through_edits_data();
+    void the_highlight_stays_on_the_culprit_through_edits();
     void a_whole_check_works_by_keyboard_alone();
+    void ctrl_tab_moves_the_focus_from_every_widget_data();
+    void ctrl_tab_moves_the_focus_from_every_widget();
     void screen_readers_get_names_roles_and_the_report();
     void screen_readers_meet_a_window_whose_button_controls_the_result_area();
     void screen_readers_are_told_where_the_culprit_is_data();
@@ -50,6 +59,13 @@ private Q_SLOTS:
 
 private:
     void check() { QTest::mouseClick(button, Qt::LeftButton); }
+    // Replaces the whole text of area with text, through the clipboard and the keyboard.
+    static void paste(QPlainTextEdit *area, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    }
 
     std::unique_ptr<CheckerWindow> window;
     QPlainTextEdit *entry = nullptr;
@@ -117,6 +133,40 @@ void CheckerWindowTest::areas_hold_their_size_in_characters()
     QTest::keyClicks(area, QStringLiteral("0"));
     QCOMPARE(layout->lineCount(), lines + 1);
     QCOMPARE(layout->lineAt(lines).textLength(), 1);
+}
+
+void CheckerWindowTest::a_full_line_of_any_character_stays_on_one_line_data()
+{
+    areas_hold_their_size_in_characters_data();
+}
+
+// Line breaking counts how far the last glyph reaches past its advance ("W", "_" and others in
+// DejaVu Sans Mono): a full line of any character stays on one line, and one more wraps. In a
+// proportional font, only the characters as wide as a column can fill one. Not the space: the
+// toolkit never breaks a run of spaces, which hangs at the right edge.
+void CheckerWindowTest::a_full_line_of_any_character_stays_on_one_line()
+{
+    QFETCH(QString, name);
+    QFETCH(int, columns);
+    auto *area = window->findChild<QPlainTextEdit *>(name);
+    const QFontMetricsF metrics(area->font());
+    const qreal column = metrics.horizontalAdvance(u'0');
+    QStringList wrong;
+    int tried = 0;
+    for (char16_t c = u'!'; c <= u'\u00ff'; ++c) {
+        const QChar ch{c};
+        if (!ch.isPrint() || metrics.horizontalAdvance(ch) != column)
+            continue;
+        ++tried;
+        paste(area, QString(columns, ch));
+        const QTextLayout *layout = area->document()->firstBlock().layout();
+        const int full = layout->lineCount();
+        paste(area, QString(columns + 1, ch));
+        if (full != 1 || layout->lineCount() != 2 || layout->lineAt(0).textLength() != columns)
+            wrong.append(ch);
+    }
+    QCOMPARE(wrong.join(QString()), QString());
+    QVERIFY(tried >= 10); // the digits at least
 }
 
 void CheckerWindowTest::stacks_input_button_and_result_centred_at_the_top()
@@ -195,6 +245,19 @@ void CheckerWindowTest::a_second_check_replaces_an_edited_report()
     check();
     QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
     QCOMPARE(text_of(*entry), QStringLiteral("(a)"));
+}
+
+void CheckerWindowTest::undo_never_brings_back_what_a_check_replaced()
+{
+    QTest::keyClicks(entry, QStringLiteral("(a"));
+    check();
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    QTest::keyClicks(output, QStringLiteral("typed here"));
+    QTest::keyClicks(entry, QStringLiteral(")"));
+    check();
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+    QVERIFY(!output->document()->isUndoAvailable());
 }
 
 void CheckerWindowTest::the_report_keeps_a_no_break_space()
@@ -327,11 +390,26 @@ void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted
         const QRect place = output->cursorRect(at);
         QVERIFY(place.top() >= 0 && place.bottom() < output->viewport()->height());
     }
+    QCOMPARE(output->textCursor().position(), report.size()); // the text cursor is there too
     const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
     QCOMPARE(highlight.size(), 1);
     QCOMPARE(highlight[0].cursor.selectionStart(), culprit);
     QCOMPARE(highlight[0].cursor.selectedText(), pasted.mid(culprit, 1));
     QCOMPARE(highlight[0].format.background(), output->palette().brush(QPalette::Highlight));
+}
+
+void CheckerWindowTest::a_short_report_after_a_long_one_shows_from_its_start()
+{
+    paste(entry, QStringLiteral("line (of many)\n").repeated(50) + QStringLiteral(")"));
+    check();
+    QVERIFY(output->verticalScrollBar()->value() > 0);
+
+    paste(entry, QStringLiteral("short ("));
+    check();
+    QCOMPARE(text_of(*output), QStringLiteral("short (\nMissing right parenthesis"));
+    QCOMPARE(output->verticalScrollBar()->value(), 0);
+    QCOMPARE(output->cursorRect(QTextCursor(output->document())).top(),
+             int(output->document()->documentMargin()));
 }
 
 void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_stays_plain()
@@ -357,6 +435,107 @@ void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_st
     check();
     QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
     QVERIFY(output->extraSelections().isEmpty());
+}
+
+namespace {
+
+// The result area's highlights, each as its start and the text it covers: "2:(" for one on the
+// "(" at position 2.
+QString highlighted(const QPlainTextEdit &area)
+{
+    QStringList marks;
+    for (const QTextEdit::ExtraSelection &selection : area.extraSelections()) {
+        if (selection.cursor.hasSelection())
+            marks.append(QString::number(selection.cursor.selectionStart()) + u':' +
+                         selection.cursor.selectedText());
+    }
+    return marks.join(u' ');
+}
+
+} // namespace
+
+void CheckerWindowTest::the_highlight_stays_on_the_culprit_through_edits_data()
+{
+    QTest::addColumn<int>("at");       // where the edit starts; -1 selects all
+    QTest::addColumn<int>("selected"); // characters from there, leftwards if negative
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("after_undo");
+    const QString none;
+    const QString culprit = QStringLiteral("2:(");
+    // The report is "ab(", a line break and the message: the culprit is the "(" at 2.
+    QTest::newRow("select all, paste")
+        << -1 << 0 << none << QStringLiteral("new (text)") << 0 << none << none;
+    QTest::newRow("select all, type")
+        << -1 << 0 << QStringLiteral("xy") << none << 0 << none << none;
+    QTest::newRow("delete the culprit")
+        << 2 << 0 << none << none << int(Qt::Key_Delete) << none << none;
+    QTest::newRow("backspace over the culprit")
+        << 3 << 0 << none << none << int(Qt::Key_Backspace) << none << none;
+    QTest::newRow("type over the culprit")
+        << 2 << 1 << QStringLiteral(")") << none << 0 << none << none;
+    QTest::newRow("paste over the culprit and what is around it")
+        << 1 << 3 << none << QStringLiteral("(") << 0 << none << none;
+    QTest::newRow("type just before it")
+        << 2 << 0 << QStringLiteral("xy") << none << 0 << QStringLiteral("4:(") << culprit;
+    QTest::newRow("type just after it")
+        << 3 << 0 << QStringLiteral("xy") << none << 0 << culprit << culprit;
+    QTest::newRow("paste just before it")
+        << 2 << 0 << none << QStringLiteral("p\nq") << 0 << QStringLiteral("5:(") << culprit;
+    QTest::newRow("delete just before it")
+        << 2 << 0 << none << none << int(Qt::Key_Backspace) << QStringLiteral("1:(") << culprit;
+    // A selection made leftwards is deleted in a way whose undo leaves the highlight's start
+    // behind.
+    QTest::newRow("delete a selection made leftwards just before it")
+        << 2 << -1 << none << none << int(Qt::Key_Delete) << QStringLiteral("1:(") << culprit;
+    QTest::newRow("delete just after it")
+        << 3 << 0 << none << none << int(Qt::Key_Delete) << culprit << culprit;
+}
+
+// The highlight marks the culprit and nothing else: it follows the culprit while it is there and
+// is gone once it is deleted or replaced; nothing typed, pasted, undone or redone is highlighted.
+void CheckerWindowTest::the_highlight_stays_on_the_culprit_through_edits()
+{
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(QString, after_undo);
+    QTest::keyClicks(entry, QStringLiteral("ab(c"));
+    check();
+    QCOMPARE(highlighted(*output), QStringLiteral("2:("));
+
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    if (at < 0) {
+        QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(output, Qt::Key_Right);
+        for (int i = 0; i < std::abs(selected); ++i)
+            QTest::keyClick(output, selected > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QTest::keyClicks(output, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+    }
+    if (key != 0)
+        QTest::keyClick(output, Qt::Key(key));
+    const QString edited = text_of(*output);
+    QVERIFY(edited != QStringLiteral("ab(\nMissing right parenthesis"));
+    QCOMPARE(highlighted(*output), after);
+
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(text_of(*output), QStringLiteral("ab(\nMissing right parenthesis"));
+    QCOMPARE(highlighted(*output), after_undo);
+    QTest::keySequence(output, QKeySequence(QKeySequence::Redo));
+    QCOMPARE(text_of(*output), edited);
+    QCOMPARE(highlighted(*output), after);
 }
 
 void CheckerWindowTest::a_whole_check_works_by_keyboard_alone()
@@ -388,6 +567,51 @@ void CheckerWindowTest::a_whole_check_works_by_keyboard_alone()
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), entry);
     QCOMPARE(text_of(*entry), QStringLiteral("(a\t\n"));
+}
+
+void CheckerWindowTest::ctrl_tab_moves_the_focus_from_every_widget_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+    const QString names[] = {QStringLiteral("entry"), QStringLiteral("submit_button"),
+                             QStringLiteral("output")};
+    const int tab = Qt::Key_Tab;
+    const int backtab = Qt::Key_Backtab;
+    const int ctrl = Qt::ControlModifier;
+    const int ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+    for (int i = 0; i < 3; ++i) {
+        const QString &from = names[i];
+        const QString &next = names[(i + 1) % 3];
+        const QString &previous = names[(i + 2) % 3];
+        QTest::addRow("Ctrl+Tab from %s", qPrintable(from)) << from << tab << ctrl << next;
+        QTest::addRow("Ctrl+Shift+Tab from %s", qPrintable(from))
+            << from << tab << ctrl_shift << previous;
+        // What an X server sends for Ctrl+Shift+Tab.
+        QTest::addRow("Ctrl+Shift+Backtab from %s", qPrintable(from))
+            << from << backtab << ctrl_shift << previous;
+    }
+    QTest::newRow("Tab from the button") << names[1] << tab << 0 << names[2];
+    QTest::newRow("Shift+Tab from the button")
+        << names[1] << backtab << int(Qt::ShiftModifier) << names[0];
+}
+
+// One habit everywhere: Ctrl+Tab and Ctrl+Shift+Tab move the focus and type nothing.
+void CheckerWindowTest::ctrl_tab_moves_the_focus_from_every_widget()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *start = window->findChild<QWidget *>(from);
+    start->setFocus();
+    QCOMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), window->findChild<QWidget *>(to));
+    QVERIFY(text_of(*entry).isEmpty());
+    QVERIFY(text_of(*output).isEmpty());
 }
 
 void CheckerWindowTest::screen_readers_get_names_roles_and_the_report()
