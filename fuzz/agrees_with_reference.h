@@ -2,7 +2,7 @@
 #pragma once
 
 #include "balance_check.h"
-#include "paren_scan.h"
+#include "instruction_sets.h"
 #include "reference_check.h"
 
 #include <string>

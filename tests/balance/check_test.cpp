@@ -1,6 +1,6 @@
 // The check report for the cases that matter, in UTF-8 and UTF-16, and against the reference.
 #include "balance_check.h"
-#include "paren_scan.h"
+#include "instruction_sets.h"
 #include "reference_check.h"
 
 #include <gtest/gtest.h>
