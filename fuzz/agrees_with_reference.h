@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fuzz {
 
@@ -30,10 +29,8 @@ template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> 
     require(text == expected);
     require(balance::report_for(line, found) == expected); // the culprit that the window highlights
 
-    static const std::vector<balance::detail::instructions> sets =
-        balance::detail::usable_instructions();
-    for (const auto set : sets)
-        require(balance::report_for(line, balance::detail::find_culprit_with(set, line)) ==
+    for (const auto &scans : balance::detail::usable_scans())
+        require(balance::report_for(line, balance::detail::find_culprit_with(scans, line)) ==
                 expected);
 }
 

@@ -114,10 +114,9 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     // The same check with the plain C++ scans, which serve where no vector instructions are built.
     benchmark::RegisterBenchmark((prefix + "/portable").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
-        const auto portable = balance::detail::instructions::portable;
         for (auto _ : s)
-            benchmark::DoNotOptimize(
-                balance::report_for(line, balance::detail::find_culprit_with(portable, line)));
+            benchmark::DoNotOptimize(balance::report_for(
+                line, balance::detail::find_culprit_with(balance::detail::portable_scans, line)));
     });
     // The read floor: one pass over the same bytes looking for a byte that none of them is.
     benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {

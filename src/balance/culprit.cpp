@@ -43,21 +43,21 @@ culprit find(std::basic_string_view<CharT> line, const detail::scan_set<CharT> &
 
 culprit find_culprit(std::string_view line)
 {
-    return find(line, detail::fastest_scans().utf8);
+    return find(line, detail::usable_scans().back().utf8);
 }
 culprit find_culprit(std::u16string_view line)
 {
-    return find(line, detail::fastest_scans().utf16);
+    return find(line, detail::usable_scans().back().utf16);
 }
 
 namespace detail {
-culprit find_culprit_with(instructions set, std::string_view line)
+culprit find_culprit_with(const instruction_set_scans &scans, std::string_view line)
 {
-    return find(line, scans_for(set).utf8);
+    return find(line, scans.utf8);
 }
-culprit find_culprit_with(instructions set, std::u16string_view line)
+culprit find_culprit_with(const instruction_set_scans &scans, std::u16string_view line)
 {
-    return find(line, scans_for(set).utf16);
+    return find(line, scans.utf16);
 }
 } // namespace detail
 

@@ -24,22 +24,18 @@ template <class CharT> struct scan_set
     backward_scan<CharT> backward;
 };
 
+enum class instructions { portable, ssse3, sse4, avx2, avx512 };
+
 struct instruction_set_scans
 {
+    instructions set;
     scan_set<char> utf8;
     scan_set<char16_t> utf16;
 };
 
-enum class instructions { portable, ssse3, sse4, avx2, avx512 };
-
-// The instruction sets that the scans are built for and this processor runs, the fastest last.
-std::vector<instructions> usable_instructions();
-
-// The scans for one of the usable instruction sets.
-const instruction_set_scans &scans_for(instructions set);
-
-// The scans for the fastest usable instruction set, chosen once.
-const instruction_set_scans &fastest_scans();
+// The scans of each instruction set that they are built for and this processor runs, chosen once:
+// the portable ones first, the fastest last.
+const std::vector<instruction_set_scans> &usable_scans();
 
 // Plain C++, eight bytes at a time.
 extern const instruction_set_scans portable_scans;

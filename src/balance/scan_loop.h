@@ -23,8 +23,8 @@ struct block_steps
     bool dips;
 };
 
-// The floor below which a count of open parentheses cannot go within a block: no lower than
-// -block_size, so that it fits in a byte.
+// The floor for a count of open parentheses: none lower is reached within a block, and it fits
+// in a byte.
 inline int floor_for(std::size_t count)
 {
     return -int(std::min(count, block_size));
@@ -61,6 +61,8 @@ template <class Blocks, class CharT>
             b += stretch_blocks;
         for (const std::size_t end = std::min(blocks, b + stretch_blocks); b < end; ++b) {
             const CharT *block = text + b * block_size;
+            if (b + 32 < blocks)
+                __builtin_prefetch(block + 32 * block_size);
             const block_steps s = Blocks::steps(block, floor_for(depth), false);
             if (s.dips)
                 return b * block_size + first_unmatched_close(block, depth);

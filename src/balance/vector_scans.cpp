@@ -10,6 +10,7 @@
 #define HWY_TARGET_INCLUDE "vector_scans.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
+#include <type_traits>
 #if HWY_ARCH_X86
 #include <cpuid.h>
 #endif
@@ -38,13 +39,16 @@ template <class D> hn::Vec<D> bytes_at(D d, const std::uint16_t *p)
                        hn::DemoteTo(half, hn::LoadU(units, q)));
 }
 
-// v moved up by `by` 64-bit lanes (1, 2 or 4), zeros coming in.
-template <class D64> hn::Vec<D64> lanes_up(D64 d64, hn::Vec<D64> v, std::size_t by)
+// v moved up by `by` 64-bit lanes, zeros coming in.
+template <std::size_t by, class D64> hn::Vec<D64> lanes_up(D64 d64, hn::Vec<D64> v)
 {
-    alignas(64) static constexpr std::int64_t from[3][8] = {
-        {0, 0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 1, 2, 3}};
-    const auto moved = hn::TableLookupLanes(v, hn::SetTableIndices(d64, from[by / 2]));
+#if HWY_TARGET == HWY_AVX3
+    return hn::Vec<D64>{_mm512_alignr_epi64(v.raw, hn::Zero(d64).raw, 8 - by)}; // one instruction
+#else
+    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3}; // from + 4 - by: i - by
+    const auto moved = hn::TableLookupLanes(v, hn::SetTableIndices(d64, from + 4 - by));
     return hn::IfThenZeroElse(hn::FirstN(d64, by), moved);
+#endif
 }
 
 // The running sums of a vector of signed bytes from its first lane: within each 8 lanes by shifts
@@ -57,12 +61,16 @@ template <class D> hn::Vec<D> running_sums(D d, hn::Vec<D> v)
     v = hn::Add(v, hn::BitCast(d, hn::ShiftLeft<32>(hn::BitCast(d64, v))));
     alignas(16) static constexpr std::int8_t last[16] = {7,  7,  7,  7,  7,  7,  7,  7,
                                                          15, 15, 15, 15, 15, 15, 15, 15};
-    const auto totals = hn::BitCast(d64, hn::TableLookupBytes(v, hn::LoadDup128(d, last)));
+    const auto totals = hn::TableLookupBytes(v, hn::LoadDup128(d, last));
     auto upto = totals;
-    for (std::size_t by = 1; by < hn::Lanes(d64); by *= 2)
-        upto = hn::BitCast(d64,
-                           hn::Add(hn::BitCast(d, upto), hn::BitCast(d, lanes_up(d64, upto, by))));
-    return hn::Add(v, hn::Sub(hn::BitCast(d, upto), hn::BitCast(d, totals)));
+    const auto add_up = [&](auto by) {
+        if constexpr (by < hn::MaxLanes(d64))
+            upto = hn::Add(upto, hn::BitCast(d, lanes_up<by>(d64, hn::BitCast(d64, upto))));
+    };
+    add_up(std::integral_constant<std::size_t, 1>());
+    add_up(std::integral_constant<std::size_t, 2>());
+    add_up(std::integral_constant<std::size_t, 4>());
+    return hn::Add(v, hn::Sub(upto, totals));
 }
 
 template <class Lane> struct vector_blocks
@@ -74,24 +82,34 @@ template <class Lane> struct vector_blocks
         const hn::ScalableTag<std::uint8_t> d;
         const hn::RebindToSigned<decltype(d)> di;
         constexpr std::size_t vectors = block_size / hn::MaxLanes(d);
-        hn::Vec<decltype(di)> sums[vectors];
+        hn::Vec<decltype(d)> bytes[vectors];
         int changes[vectors];
-        int change = 0;
+        int opens = 0;
+        int closes = 0;
         for (std::size_t v = 0; v < vectors; ++v) {
-            const auto bytes = bytes_at(d, block + v * hn::Lanes(d));
-            const auto open = hn::Eq(bytes, hn::Set(d, '('));
-            const auto close = hn::Eq(bytes, hn::Set(d, ')'));
-            changes[v] = int(hn::CountTrue(d, open)) - int(hn::CountTrue(d, close));
-            change += changes[v];
-            sums[v] = running_sums(
-                di, hn::BitCast(di, hn::Sub(hn::VecFromMask(d, close), hn::VecFromMask(d, open))));
+            bytes[v] = bytes_at(d, block + v * hn::Lanes(d));
+            const int o = int(hn::CountTrue(d, hn::Eq(bytes[v], hn::Set(d, '('))));
+            const int c = int(hn::CountTrue(d, hn::Eq(bytes[v], hn::Set(d, ')'))));
+            changes[v] = o - c;
+            opens += o;
+            closes += c;
         }
+        const int change = opens - closes;
+        // Too few ")" (or "(" going back) to reach the floor: the common case where the depth is
+        // high, decided without the running sums.
+        if (floor <= -(from_end ? opens : closes))
+            return {change, false};
         if (from_end)
             floor += change;
-        bool dips = floor > 0; // before the first character
-        floor = std::max(floor, -int(block_size));
+        // At each vector's start the floor is -64 or more less the change before it (forward), or
+        // -64 or more plus the change from there to the end (back): within a byte either way.
+        bool dips = floor > 0; // before the block's first character
         for (std::size_t v = 0; v < vectors; ++v) {
-            dips |= !hn::AllFalse(di, hn::Lt(sums[v], hn::Set(di, std::int8_t(floor))));
+            const auto open = hn::Eq(bytes[v], hn::Set(d, '('));
+            const auto close = hn::Eq(bytes[v], hn::Set(d, ')'));
+            const auto sums = running_sums(
+                di, hn::BitCast(di, hn::Sub(hn::VecFromMask(d, close), hn::VecFromMask(d, open))));
+            dips |= !hn::AllFalse(di, hn::Lt(sums, hn::Set(di, std::int8_t(floor))));
             floor -= changes[v];
         }
         return {change, dips};
@@ -110,17 +128,24 @@ template <class Lane> struct vector_blocks
     }
 };
 
-template <class Lane, class CharT>
+template <class CharT>
 std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
 {
-    return scan_forward<vector_blocks<Lane>>(reinterpret_cast<const Lane *>(text), blocks, depth);
+    using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
+    return scan_forward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks, depth);
 }
 
-template <class Lane, class CharT>
+template <class CharT>
 std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
 {
-    return scan_backward<vector_blocks<Lane>>(reinterpret_cast<const Lane *>(text), blocks,
+    using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
+    return scan_backward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks,
                                               waiting);
+}
+
+instruction_set_scans scans(instructions set)
+{
+    return {set, {forward<char>, backward<char>}, {forward<char16_t>, backward<char16_t>}};
 }
 
 #endif // HWY_TARGET != HWY_SCALAR
@@ -136,15 +161,6 @@ namespace {
 // Highway's own run-time dispatch lives in its shared library, which does timing work as it loads
 // and so slows every start of the program; choosing among the few x86 instruction sets here needs
 // only the compiler's processor checks.
-#define BALANCE_SCANS(target)                                                                      \
-    instruction_set_scans                                                                          \
-    {                                                                                              \
-        {target::forward<std::uint8_t, char>, target::backward<std::uint8_t, char>},               \
-        {                                                                                          \
-            target::forward<std::uint16_t, char16_t>, target::backward<std::uint16_t, char16_t>    \
-        }                                                                                          \
-    }
-
 #if HWY_ARCH_X86
 // Asked of the processor directly: clang 14's __builtin_cpu_supports does not know "f16c".
 bool f16c_supported()
@@ -154,16 +170,10 @@ bool f16c_supported()
 }
 #endif
 
-struct usable_set
-{
-    instructions set;
-    instruction_set_scans scans;
-};
-
 // The portable set first, then each vector set that is built and that this processor runs.
-std::vector<usable_set> find_usable_sets()
+std::vector<instruction_set_scans> find_usable_scans()
 {
-    std::vector<usable_set> sets{{instructions::portable, portable_scans}};
+    std::vector<instruction_set_scans> sets{portable_scans};
 #if HWY_ARCH_X86
     __builtin_cpu_init();
     const bool ssse3 = __builtin_cpu_supports("ssse3");
@@ -178,53 +188,30 @@ std::vector<usable_set> find_usable_sets()
                         __builtin_cpu_supports("avx512bw");
 #if HWY_TARGETS & HWY_SSSE3
     if (ssse3)
-        sets.push_back({instructions::ssse3, BALANCE_SCANS(N_SSSE3)});
+        sets.push_back(N_SSSE3::scans(instructions::ssse3));
 #endif
 #if HWY_TARGETS & HWY_SSE4
     if (sse4)
-        sets.push_back({instructions::sse4, BALANCE_SCANS(N_SSE4)});
+        sets.push_back(N_SSE4::scans(instructions::sse4));
 #endif
 #if HWY_TARGETS & HWY_AVX2
     if (avx2)
-        sets.push_back({instructions::avx2, BALANCE_SCANS(N_AVX2)});
+        sets.push_back(N_AVX2::scans(instructions::avx2));
 #endif
 #if HWY_TARGETS & HWY_AVX3
     if (avx512)
-        sets.push_back({instructions::avx512, BALANCE_SCANS(N_AVX3)});
+        sets.push_back(N_AVX3::scans(instructions::avx512));
 #endif
 #endif
-    return sets;
-}
-
-const std::vector<usable_set> &usable_sets()
-{
-    static const std::vector<usable_set> sets = find_usable_sets();
     return sets;
 }
 
 } // namespace
 
-std::vector<instructions> usable_instructions()
+const std::vector<instruction_set_scans> &usable_scans()
 {
-    std::vector<instructions> sets;
-    for (const usable_set &s : usable_sets())
-        sets.push_back(s.set);
+    static const std::vector<instruction_set_scans> sets = find_usable_scans();
     return sets;
-}
-
-const instruction_set_scans &scans_for(instructions set)
-{
-    for (const usable_set &s : usable_sets()) {
-        if (s.set == set)
-            return s.scans;
-    }
-    return portable_scans;
-}
-
-const instruction_set_scans &fastest_scans()
-{
-    static const instruction_set_scans fastest = usable_sets().back().scans;
-    return fastest;
 }
 
 } // namespace balance::detail
