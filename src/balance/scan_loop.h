@@ -14,6 +14,10 @@ inline constexpr std::size_t nowhere = ~std::size_t(0);
 // Plain text is passed this many blocks to a test, about as much as one pass of memchr takes in.
 inline constexpr std::size_t stretch_blocks = 8;
 
+// How far ahead of the scan memory is asked for, within the text: the blocks' running sums keep
+// too few reads in flight for the processor's own prefetching.
+inline constexpr std::size_t prefetch_blocks = 32;
+
 // What a block does to the depth, counting +1 for each "(" and -1 for each ")": its change across
 // the block, and whether, counted from 0 at the block's start (or, asked from the end, at its
 // end), it goes below the floor asked for before or after any of its characters.
@@ -61,8 +65,8 @@ template <class Blocks, class CharT>
             b += stretch_blocks;
         for (const std::size_t end = std::min(blocks, b + stretch_blocks); b < end; ++b) {
             const CharT *block = text + b * block_size;
-            if (b + 32 < blocks)
-                __builtin_prefetch(block + 32 * block_size);
+            if (b + prefetch_blocks < blocks)
+                __builtin_prefetch(block + prefetch_blocks * block_size);
             const block_steps s = Blocks::steps(block, floor_for(depth), false);
             if (s.dips)
                 return b * block_size + first_unmatched_close(block, depth);
@@ -79,6 +83,8 @@ template <class Blocks, class CharT>
 {
     for (std::size_t b = blocks; b-- > 0;) {
         const CharT *block = text + b * block_size;
+        if (b >= prefetch_blocks)
+            __builtin_prefetch(block - prefetch_blocks * block_size);
         const block_steps s = Blocks::steps(block, floor_for(waiting), true);
         if (s.dips)
             return b * block_size + last_unmatched_open(block, waiting);
