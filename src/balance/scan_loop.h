@@ -39,18 +39,24 @@ inline int floor_for(std::size_t count)
 // block, closes. Walked character by character, which happens once in a whole text.
 template <class CharT> unsigned first_unmatched_close(const CharT *block, std::size_t depth)
 {
-    unsigned i = 0;
-    for (; i < block_size && !(block[i] == CharT(')') && depth-- == 0); ++i)
-        depth += block[i] == CharT('(');
-    return i;
+    for (unsigned i = 0; i < block_size; ++i) {
+        if (block[i] == CharT('('))
+            ++depth;
+        else if (block[i] == CharT(')') && depth-- == 0)
+            return i;
+    }
+    return block_size;
 }
 
 template <class CharT> unsigned last_unmatched_open(const CharT *block, std::size_t waiting)
 {
-    unsigned i = block_size;
-    while (i-- > 0 && !(block[i] == CharT('(') && waiting-- == 0))
-        waiting += block[i] == CharT(')');
-    return i;
+    for (unsigned i = block_size; i-- > 0;) {
+        if (block[i] == CharT(')'))
+            ++waiting;
+        else if (block[i] == CharT('(') && waiting-- == 0)
+            return i;
+    }
+    return block_size;
 }
 
 // Blocks gives, for the block at p, steps(p, floor, from_end) and any_in_stretch(p): whether the

@@ -45,7 +45,8 @@ template <std::size_t by, class D64> hn::Vec<D64> lanes_up(D64 d64, hn::Vec<D64>
 #if HWY_TARGET == HWY_AVX3
     return hn::Vec<D64>{_mm512_alignr_epi64(v.raw, hn::Zero(d64).raw, 8 - by)}; // one instruction
 #else
-    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3}; // from + 4 - by: i - by
+    // Lane i takes lane i - by (at most 4 lanes here); the first `by` lanes are then zeroed.
+    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3};
     const auto moved = hn::TableLookupLanes(v, hn::SetTableIndices(d64, from + 4 - by));
     return hn::IfThenZeroElse(hn::FirstN(d64, by), moved);
 #endif
