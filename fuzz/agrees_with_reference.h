@@ -4,12 +4,11 @@
 #pragma once
 
 #include "balance_check.h"
-#include "paren_scan.h"
+#include "instruction_sets.h"
 #include "reference_check.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fuzz {
 
@@ -32,10 +31,8 @@ template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> 
     require(text == expected);
     require(balance::report_for(line, found) == expected); // the culprit that the window highlights
 
-    static const std::vector<balance::detail::instructions> sets =
-        balance::detail::usable_instructions();
-    for (const auto set : sets)
-        require(balance::report_for(line, balance::detail::find_culprit_with(set, line)) ==
+    for (const auto &scans : balance::detail::usable_scans())
+        require(balance::report_for(line, balance::detail::find_culprit_with(scans, line)) ==
                 expected);
 }
 

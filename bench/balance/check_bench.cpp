@@ -3,6 +3,7 @@
 // Times checkline against the reference algorithm and against the floors of reading and copying
 // the same text, in the same run, and prints the ratios that matter.
 #include "balance_check.h"
+#include "instruction_sets.h"
 #include "reference_check.h"
 #include "texts.h"
 #include "timing_reporter.h"
@@ -59,9 +60,29 @@ template <class C> struct early
     static auto make(std::size_t n) { return bench::early_culprit<C>(n); }
 };
 
+// Dense parentheses with the depth near zero, and a "(" left open at the start of them.
+template <class C> struct pairs
+{
+    static auto make(std::size_t n) { return bench::repeated<C>(n, "()"); }
+};
+template <class C> struct calls
+{
+    static auto make(std::size_t n) { return bench::repeated<C>(n, "f(a(b)c) "); }
+};
+template <class C> struct lisp
+{
+    static auto make(std::size_t n) { return bench::repeated<C>(n, "(defun f (x) (g (h x)))\n"); }
+};
+template <class C> struct open_pairs
+{
+    static auto make(std::size_t n) { return bench::repeated<C>(n, "()", "("); }
+};
+
 const std::vector<text_case> cases = {
-    make_case<source>("source"),       make_case<plain>("no-parens"), make_case<deep>("deep"),
-    make_case<left_last>("left-last"), make_case<opens>("all-open"),  make_case<early>("early"),
+    make_case<source>("source"),         make_case<plain>("no-parens"), make_case<deep>("deep"),
+    make_case<left_last>("left-last"),   make_case<opens>("all-open"),  make_case<early>("early"),
+    make_case<pairs>("pairs"),           make_case<calls>("calls"),     make_case<lisp>("lisp"),
+    make_case<open_pairs>("open-pairs"),
 };
 
 // Only one text is kept at a time: the benchmarks of one text are registered together.
@@ -92,6 +113,13 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
         for (auto _ : s)
             benchmark::DoNotOptimize(balance::checkline(line));
     });
+    // The same check with the plain C++ scans, which serve where no vector instructions are built.
+    benchmark::RegisterBenchmark((prefix + "/portable").c_str(), [&c, size](benchmark::State &s) {
+        const view line(text_for<CharT>(c, size));
+        for (auto _ : s)
+            benchmark::DoNotOptimize(balance::report_for(
+                line, balance::detail::find_culprit_with(balance::detail::portable_scans, line)));
+    });
     // The read floor: one pass over the same bytes looking for a byte that none of them is.
     benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
@@ -119,25 +147,27 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
 
 void print_ratios(const bench::timing_reporter &times)
 {
-    std::printf("\n%-24s %12s %12s %10s %10s %14s %8s\n", "text", "check us", "read us",
-                "check/read", "literal/x", "check/(r+copy)", "vs 64KB");
+    std::printf("\n%-24s %12s %12s %10s %13s %10s %14s %8s\n", "text", "check us", "read us",
+                "check/read", "portable/read", "literal/x", "check/(r+copy)", "vs 64KB");
     for (const char *encoding : {"utf8", "utf16"}) {
         for (const char *size : {"100MB", "64KB"}) {
             for (const text_case &c : cases) {
                 const std::string p = std::string(encoding) + "/" + size + "/" + c.name;
                 const std::string small_p = std::string(encoding) + "/64KB/" + c.name;
                 if (!times.has(p + "/checkline") || !times.has(p + "/read") ||
-                    !times.has(p + "/copy") || !times.has(p + "/literal"))
+                    !times.has(p + "/portable") || !times.has(p + "/copy") ||
+                    !times.has(p + "/literal"))
                     continue;
                 const double check = times.time(p + "/checkline");
                 const double read = times.time(p + "/read");
+                const double portable = times.time(p + "/portable");
                 const double copy = times.time(p + "/copy");
                 const double literal = times.time(p + "/literal");
                 const double vs_small = times.has(small_p + "/checkline")
                                             ? check / times.time(small_p + "/checkline")
                                             : 0;
-                std::printf("%-24s %12.1f %12.1f %10.2f %10.1f %14.2f %8.2f\n", p.c_str(),
-                            check / 1e3, read / 1e3, check / read, literal / check,
+                std::printf("%-24s %12.1f %12.1f %10.2f %13.2f %10.1f %14.2f %8.2f\n", p.c_str(),
+                            check / 1e3, read / 1e3, check / read, portable / read, literal / check,
                             check / (read + copy), vs_small);
             }
         }

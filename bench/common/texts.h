@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts the benchmarks check: code-like, without parentheses, deeply nested, and failing.
+// The texts the benchmarks check: code-like, without parentheses, deeply nested, dense, failing.
 #pragma once
 
 #include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -83,6 +84,19 @@ template <class CharT> std::basic_string<CharT> missing_left_last(std::size_t si
 template <class CharT> std::basic_string<CharT> all_open(std::size_t size)
 {
     return std::basic_string<CharT>(size, CharT('('));
+}
+
+// `first`, then `unit` as many times as it fits whole, then spaces: `size` code units of ASCII.
+template <class CharT>
+std::basic_string<CharT> repeated(std::size_t size, std::string_view unit,
+                                  std::string_view first = "")
+{
+    std::basic_string<CharT> text(first.begin(), first.end());
+    text.reserve(size);
+    while (text.size() + unit.size() <= size)
+        text.append(unit.begin(), unit.end());
+    text.resize(size, CharT(' '));
+    return text;
 }
 
 // A ")" at position 10 with nothing open, then code-like text: the check must stop there.

@@ -22,10 +22,10 @@ culprit find_culprit(std::string_view line);
 culprit find_culprit(std::u16string_view line);
 
 namespace detail {
-enum class instructions;
+struct instruction_set_scans;
 // The same with the scans of one instruction set that this processor runs, for the tests.
-culprit find_culprit_with(instructions set, std::string_view line);
-culprit find_culprit_with(instructions set, std::u16string_view line);
+culprit find_culprit_with(const instruction_set_scans &scans, std::string_view line);
+culprit find_culprit_with(const instruction_set_scans &scans, std::u16string_view line);
 } // namespace detail
 
 } // namespace balance

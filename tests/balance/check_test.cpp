@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check report for the cases that matter, in UTF-8 and UTF-16, and against the reference.
 #include "balance_check.h"
-#include "paren_scan.h"
+#include "instruction_sets.h"
 #include "reference_check.h"
 
 #include <gtest/gtest.h>
@@ -108,15 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         check_case{"\n\n)\n", "\n\n)" + left}),
     case_name);
 
-// Texts of lengths on both sides of the 64-character block and of the 4096-character chunk, made
-// to reach every outcome: random ones, and balanced ones with one parenthesis put in or taken out.
+// Texts of lengths on both sides of the 64-character block, the 512-character stretch that plain
+// text is passed in and a 4096-byte page, made to reach every outcome: random ones, and balanced
+// ones with one parenthesis put in or taken out.
 template <class CharT>
 std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others)
 {
     std::mt19937 random(20261216);
     const auto other = [&] { return static_cast<CharT>(others[random() % others.size()]); };
     std::vector<std::size_t> lengths;
-    for (const std::size_t around : {0, 64, 128, 4096, 8192, 3 * 4096 + 64})
+    for (const std::size_t around : {0, 64, 128, 512, 1024, 4096, 3 * 512 + 64})
         for (std::size_t length = around < 2 ? 0 : around - 2; length <= around + 2; ++length)
             lengths.push_back(length);
     for (int i = 0; i < 300; ++i)
@@ -147,7 +148,28 @@ std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others
             changed.insert(changed.begin() + std::ptrdiff_t(at), CharT(random() % 2 ? '(' : ')'));
             texts.push_back(changed);
         }
+
+        // Plain text with a few parentheses on either side of where a stretch or a block begins.
+        std::basic_string<CharT> sparse;
+        for (std::size_t i = 0; i < length; ++i)
+            sparse += other();
+        for (int k = random() % 4; k > 0 && length > 0; --k) {
+            const std::size_t edge = (random() % 2 ? 512 : 64) * (1 + random() % 4);
+            sparse[std::min(length - 1, edge + random() % 3 - 1)] = random() % 2 ? '(' : ')';
+        }
+        texts.push_back(sparse);
     }
+
+    // Depths around the 64 that a block can change it by, from starts around a block's start: the
+    // culprit is then the last ")" or the first "(".
+    for (const std::size_t depth : {1, 62, 63, 64, 65, 127, 128, 129, 600})
+        for (const std::size_t start : {0, 1, 63, 64, 65}) {
+            const std::basic_string<CharT> lead(start, CharT('x'));
+            const std::basic_string<CharT> opens(depth, CharT('('));
+            const std::basic_string<CharT> closes(depth, CharT(')'));
+            texts.push_back(lead + opens + closes + CharT(')'));
+            texts.push_back(lead + CharT('(') + opens + closes);
+        }
     return texts;
 }
 
@@ -158,10 +180,10 @@ template <class CharT> void agrees_with_reference(std::u16string_view others)
         const auto expected = reference::checkline(line);
         ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
         ASSERT_EQ(in_place(text), expected) << "in place, length " << line.size();
-        for (const auto set : balance::detail::usable_instructions())
-            ASSERT_EQ(balance::report_for(line, balance::detail::find_culprit_with(set, line)),
+        for (const auto &scans : balance::detail::usable_scans())
+            ASSERT_EQ(balance::report_for(line, balance::detail::find_culprit_with(scans, line)),
                       expected)
-                << "instruction set " << int(set) << ", length " << line.size();
+                << "instruction set " << int(scans.set) << ", length " << line.size();
     }
 }
 

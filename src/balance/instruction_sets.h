@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scans over whole blocks of 64 characters that find an unmatched parenthesis, built for
-// several instruction sets: plain C++ that runs anywhere, and vector forms for x86 processors.
+// The scans over whole blocks for each instruction set that they are built for, and the choice
+// among them: plain C++ that runs anywhere, and vector forms for x86 processors.
 #pragma once
 
 #include <cstddef>
@@ -20,26 +20,26 @@ using forward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std:
 template <class CharT>
 using backward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &waiting);
 
-struct scan_set
+template <class CharT> struct scan_set
 {
-    forward_scan<char> forward_utf8;
-    forward_scan<char16_t> forward_utf16;
-    backward_scan<char> backward_utf8;
-    backward_scan<char16_t> backward_utf16;
+    forward_scan<CharT> forward;
+    backward_scan<CharT> backward;
 };
 
 enum class instructions { portable, ssse3, sse4, avx2, avx512 };
 
-// The instruction sets that the scans are built for and this processor runs, the fastest last.
-std::vector<instructions> usable_instructions();
+struct instruction_set_scans
+{
+    instructions set;
+    scan_set<char> utf8;
+    scan_set<char16_t> utf16;
+};
 
-// The scans for one of the usable instruction sets.
-const scan_set &scans_for(instructions set);
-
-// The scans for the fastest usable instruction set, chosen once.
-const scan_set &fastest_scans();
+// The scans of each instruction set that they are built for and this processor runs, chosen once:
+// the portable ones first, the fastest last.
+const std::vector<instruction_set_scans> &usable_scans();
 
 // Plain C++, eight bytes at a time.
-extern const scan_set portable_scans;
+extern const instruction_set_scans portable_scans;
 
 } // namespace balance::detail
