@@ -27,15 +27,10 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 
-# Where the widgets are, from the picture itself: down the middle column, the two text areas are
-# the two long runs of white; the button is between them.
+# Where the widgets are, from the picture itself.
 import -window "$window" "$work/empty.png"
 read -r entry_top entry_bottom output_top output_bottom < <(
-    convert "$work/empty.png" -crop "1x${HEIGHT}+$((WIDTH / 2))+0" +repage -depth 8 txt:- |
-        awk -F'[,:]' 'NR > 1 { white = ($0 ~ /#FFFFFF/) }
-            NR > 1 && white && !run { start = $2; run = 1 }
-            NR > 1 && !white && run { if ($2 - start > 40) runs = runs " " start " " ($2 - 1); run = 0 }
-            END { print runs }')
+    text_areas "$work/empty.png" "$WIDTH" "$HEIGHT")
 [ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 click_entry() { click $((WIDTH / 2)) $(((entry_top + entry_bottom) / 2)); }
