@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the end-to-end sessions: a private folder $work, the processes in session_pids ended
-# (the last started first) and the folder removed on exit, and waiting with time limits.
+# Shared by the end-to-end sessions: a private folder, waiting with time limits, reading reports.
+# Sourced, it sets $work, whose processes in session_pids are ended (the last started first) and
+# which is removed on exit.
 
 work=$(mktemp -d)
 session_pids=()
@@ -51,3 +52,26 @@ white_runs() {
 # "entry_top entry_bottom output_top output_bottom". Down the middle column they are the two long
 # runs of white; the button is between them.
 text_areas() { white_runs "$1" "1x${3}+$(($2 / 2))+0" 2; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# report: the result area's text, as the test's copy_report copies it with the keyboard and the
+# session's clipboard_get reads it back. The clipboard first holds a marker (clipboard_put), so
+# that what is read is the program's copy and not what was there before.
+report() {
+    local marker="not copied yet $RANDOM"
+    clipboard_put "$marker"
+    copy_report
+    local copied="$marker"
+    for _ in $(seq 50); do
+        copied=$(clipboard_get) || true
+        [ "$copied" != "$marker" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$copied"
+}
+expect_report() {
+    local got
+    got=$(report)
+    [ "$got" == "$1" ] || fail "expected report $(printf %q "$1"), got $(printf %q "$got")"
+}

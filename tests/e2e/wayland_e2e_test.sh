@@ -11,14 +11,13 @@ artifacts=$3
 mkdir -p "$artifacts"
 source "$(dirname "$0")/wayland_session.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
-app_id=org.parentheses_checker.ParenthesesChecker
 program=$(run_anywhere "$program")
 # A desktop that also runs an X server sets DISPLAY too; nothing listens at this one.
 "${as_user[@]}" env DISPLAY=:4321 "$program" 2>"$work/program.log" &
 app=$!
+session_pids+=("$app")
 # The program's window as sway sees it, in JSON, once it has mapped.
 window() {
     as_user swaymsg -t get_tree |
@@ -51,35 +50,15 @@ output_across=$(white_runs "$work/empty.png" "${width}x1+0+$(((output_top + outp
     fail "the window is $width wide, the result area's inside runs across$output_across"
 
 click_in() { click $((x + width / 2)) $((y + ($1 + $2) / 2)); }
-# The result area's text, copied with the keyboard: the clipboard first holds a marker, so that
-# what is read is the program's copy and not what was there before.
-pasted() { timeout 2 "${as_user[@]}" wl-paste --no-newline 2>/dev/null; }
-clipboard_holds() { [ "$(pasted)" == "$1" ]; }
-report() {
-    local marker="not copied yet $RANDOM"
-    as_user wl-copy "$marker"
-    wait_until 10 clipboard_holds "$marker"
+copy_report() {
     click_in "$output_top" "$output_bottom"
     type_keys -M ctrl a c -m ctrl
-    local copied="$marker"
-    for _ in $(seq 50); do
-        copied=$(pasted) || true
-        [ "$copied" != "$marker" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$copied"
-}
-expect_report() {
-    local got
-    got=$(report)
-    [ "$got" == "$1" ] || fail "expected report $(printf %q "$1"), got $(printf %q "$got")"
 }
 
 # Once the report is painted, the inside of the result area is no longer all white.
 report_painted() {
-    screenshot "$1" &&
-        [ "$(convert "$1" -crop "$((width - 2 * frame))x$((output_bottom - output_top + 1))+$frame+$output_top" \
-            +repage -format %k info:)" -gt 1 ]
+    local inside="$((width - 2 * frame))x$((output_bottom - output_top + 1))+$frame+$output_top"
+    screenshot "$1" && [ "$(convert "$1" -crop "$inside" +repage -format %k info:)" -gt 1 ]
 }
 
 click_in "$entry_top" "$entry_bottom"
@@ -92,6 +71,7 @@ expect_report $'x\n)\nMissing left parenthesis'
 as_user swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
 status=0
 wait_for_exit "$app" 10 || status=$?
-[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status;" \
+    "it said: $(cat "$work/program.log")"
 echo "PASS: native Wayland window, checked, read back and closed;" \
     "screenshot in $artifacts/wayland-checker-window.png"

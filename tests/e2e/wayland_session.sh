@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Wayland end-to-end tests: headless sway with a pointer and a keyboard.
 # Source it with the virtual_pointer program as $virtual_pointer; all is torn down on exit. It sets
-# WAYLAND_DISPLAY and SWAYSOCK, and defines as_user (runs a command in the session), run_anywhere,
-# pointer, click and type_keys.
+# WAYLAND_DISPLAY, SWAYSOCK and the program's app_id, and defines as_user (runs a command in the
+# session), run_anywhere, pointer, click, type_keys and the clipboard's helpers, beside those of
+# session.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # sway refuses to run as root: as root, the whole session runs as nobody. Started in the
@@ -35,6 +36,8 @@ if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
 fi
 virtual_pointer=$(run_anywhere "$virtual_pointer")
 
+# The program's window floats, borderless, so that it keeps the size it asks for.
+app_id=org.parentheses_checker.ParenthesesChecker
 output_width=1280
 output_height=800
 cat >"$work/sway.config" <<CONFIG
@@ -42,7 +45,7 @@ xwayland disable
 output HEADLESS-1 mode ${output_width}x${output_height} position 0 0
 default_border none
 default_floating_border none
-for_window [app_id="org.parentheses_checker.ParenthesesChecker"] floating enable
+for_window [app_id="$app_id"] floating enable
 CONFIG
 "${as_user[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
@@ -64,7 +67,7 @@ coproc "${as_user[@]}" "$virtual_pointer" "$output_width" "$output_height" 2>"$w
 session_pids+=("$COPROC_PID")
 read -r -t 10 -u "${COPROC[0]}" answer && [ "$answer" == ready ] ||
     { echo "no virtual pointer"; cat "$work/pointer.log"; exit 1; }
-"${as_user[@]}" wtype -s 3600000 &
+"${as_user[@]}" wtype -s 300000 & # longer than the test may take
 session_pids+=($!)
 
 # click X Y, or pointer move X Y: a left click at X, Y on the output, or a move there, once the
@@ -77,3 +80,8 @@ click() { pointer click "$1" "$2"; }
 pointer move 0 0 # out of the way of screenshots
 # type_keys WTYPE_ARGUMENTS...: as wtype takes them, e.g. type_keys 'f(x)' or type_keys -k Return.
 type_keys() { as_user wtype "$@"; }
+
+clipboard_get() { timeout 2 "${as_user[@]}" wl-paste --no-newline 2>/dev/null; }
+clipboard_holds() { [ "$(clipboard_get)" == "$1" ]; }
+# wl-copy hands the text to a process of its own, which may take a moment to offer it.
+clipboard_put() { as_user wl-copy "$1" && wait_until 10 clipboard_holds "$1"; }
