@@ -14,17 +14,29 @@ source "$(dirname "$0")/wayland_session.sh"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 program=$(run_anywhere "$program")
-# A desktop that also runs an X server sets DISPLAY too; nothing listens at this one.
-"${as_user[@]}" env DISPLAY=:4321 "$program" 2>"$work/program.log" &
-app=$!
-session_pids+=("$app")
 # The program's window as sway sees it, in JSON, once it has mapped.
 window() {
     as_user swaymsg -t get_tree |
         jq -e --arg app_id "$app_id" '.. | objects | select(.app_id? == $app_id and .visible)'
 }
-wait_until 20 window >/dev/null ||
-    fail "no window with app id $app_id appeared; the program said: $(cat "$work/program.log")"
+# A desktop that also runs an X server sets DISPLAY too; nothing listens at this one.
+start_program() {
+    "${as_user[@]}" env DISPLAY=:4321 "$program" 2>"$work/program.log" &
+    app=$!
+    session_pids+=("$app")
+    wait_until 20 window >/dev/null ||
+        fail "no window with app id $app_id appeared; the program said: $(cat "$work/program.log")"
+}
+# close_program WHEN: the compositor closes the window, and the program must end with status 0.
+close_program() {
+    as_user swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
+    local status=0
+    wait_for_exit "$app" 10 || status=$?
+    [ "$status" -eq 0 ] || fail "closing the window $1 ended the program with status $status;" \
+        "it said: $(cat "$work/program.log")"
+}
+
+start_program
 window >"$work/window.json"
 jq -e '.name == "Parentheses checker" and .shell == "xdg_shell"' "$work/window.json" >/dev/null ||
     fail "not a native window titled 'Parentheses checker': $(cat "$work/window.json")"
@@ -68,10 +80,11 @@ pointer move 0 0
 wait_until 10 report_painted "$artifacts/wayland-checker-window.png" || fail "no report appeared"
 expect_report $'x\n)\nMissing left parenthesis'
 
-as_user swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
-status=0
-wait_for_exit "$app" 10 || status=$?
-[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status;" \
-    "it said: $(cat "$work/program.log")"
+close_program "after a check"
+# Qt's Wayland teardown used to hang in about one close in five: each of these would catch that.
+for run in $(seq 8); do
+    start_program
+    close_program "straight after it opened (run $run)"
+done
 echo "PASS: native Wayland window, checked, read back and closed;" \
     "screenshot in $artifacts/wayland-checker-window.png"
