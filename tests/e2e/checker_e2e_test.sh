@@ -10,7 +10,6 @@ artifacts=$2
 mkdir -p "$artifacts"
 source "$(dirname "$0")/x_session.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 "$program" &
@@ -29,38 +28,17 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 
-# Where the widgets are, from the picture itself: down the middle column, the two text areas are
-# the two long runs of white; the button is between them.
+# Where the widgets are, from the picture itself.
 import -window "$window" "$work/empty.png"
 read -r entry_top entry_bottom output_top output_bottom < <(
-    convert "$work/empty.png" -crop "1x${HEIGHT}+$((WIDTH / 2))+0" +repage -depth 8 txt:- |
-        awk -F'[,:]' 'NR > 1 { white = ($0 ~ /#FFFFFF/) }
-            NR > 1 && white && !run { start = $2; run = 1 }
-            NR > 1 && !white && run { if ($2 - start > 40) runs = runs " " start " " ($2 - 1); run = 0 }
-            END { print runs }')
+    text_areas "$work/empty.png" "$WIDTH" "$HEIGHT")
 [ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 click_entry() { click $((WIDTH / 2)) $(((entry_top + entry_bottom) / 2)); }
 click_check() { click $((WIDTH / 2)) $(((entry_bottom + output_top) / 2)); }
-# The result area's text, copied with the keyboard: the clipboard first holds a marker, so that
-# what is read is the program's copy and not what was there before.
-report() {
-    local marker="not copied yet $RANDOM"
-    printf '%s' "$marker" | xclip -selection clipboard
+copy_report() {
     click $((WIDTH / 2)) $(((output_top + output_bottom) / 2))
     xdotool key ctrl+a ctrl+c
-    local copied="$marker"
-    for _ in $(seq 50); do
-        copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) || true
-        [ "$copied" != "$marker" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$copied"
-}
-expect_report() {
-    local got
-    got=$(report)
-    [ "$got" == "$1" ] || fail "expected report $(printf %q "$1"), got $(printf %q "$got")"
 }
 
 click_check

@@ -1,0 +1,87 @@
+# SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the Wayland end-to-end tests: headless sway with a pointer and a keyboard.
+# Source it with the virtual_pointer program as $virtual_pointer; all is torn down on exit. It sets
+# WAYLAND_DISPLAY, SWAYSOCK and the program's app_id, and defines as_user (runs a command in the
+# session), run_anywhere, pointer, click, type_keys and the clipboard's helpers, beside those of
+# session.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+# sway refuses to run as root: as root, the whole session runs as nobody. Started in the
+# background, a command goes after "${as_user[@]}", so that $! is its own process.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+fi
+as_user() { "${as_user[@]}" "$@"; }
+chmod 0755 "$work"
+mkdir -m 0700 "$work/runtime"
+mkdir "$work/home"
+[ ${#as_user[@]} -eq 0 ] || chown nobody: "$work/runtime" "$work/home"
+
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE
+unset XDG_CURRENT_DESKTOP XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" SWAYSOCK="$work/runtime/sway.sock"
+
+# Programs from the build tree are copied where nobody can run them, whatever the tree's
+# permissions; so is the sanitizers' suppressions file.
+mkdir "$work/bin"
+run_anywhere() {
+    install -m 0755 "$1" "$work/bin/"
+    printf '%s' "$work/bin/$(basename "$1")"
+}
+if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+    install -m 0644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
+    LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$work/lsan.supp}
+fi
+virtual_pointer=$(run_anywhere "$virtual_pointer")
+
+# The program's window floats, borderless, so that it keeps the size it asks for.
+app_id=org.parentheses_checker.ParenthesesChecker
+output_width=1280
+output_height=800
+cat >"$work/sway.config" <<CONFIG
+xwayland disable
+output HEADLESS-1 mode ${output_width}x${output_height} position 0 0
+default_border none
+default_floating_border none
+for_window [app_id="$app_id"] floating enable
+CONFIG
+"${as_user[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+session_pids+=($!)
+wayland_socket() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [ -S "$socket" ] && WAYLAND_DISPLAY=$(basename "$socket") && return 0
+    done
+    return 1
+}
+sway_ready() { wayland_socket && as_user swaymsg -t get_outputs >/dev/null 2>&1; }
+wait_until 20 sway_ready || { echo "sway did not start"; cat "$work/sway.log"; exit 1; }
+export WAYLAND_DISPLAY
+
+# One pointer and one keyboard for the whole session: the seat has no device of its own, and a
+# keyboard that came and went with each wtype could lose the first key it typed.
+coproc "${as_user[@]}" "$virtual_pointer" "$output_width" "$output_height" 2>"$work/pointer.log"
+session_pids+=("$COPROC_PID")
+read -r -t 10 -u "${COPROC[0]}" answer && [ "$answer" == ready ] ||
+    { echo "no virtual pointer"; cat "$work/pointer.log"; exit 1; }
+"${as_user[@]}" wtype -s 300000 & # longer than the test may take
+session_pids+=($!)
+
+# click X Y, or pointer move X Y: a left click at X, Y on the output, or a move there, once the
+# compositor has taken it in.
+pointer() {
+    echo "$1 $2 $3" >&"${COPROC[1]}"
+    read -r -t 10 -u "${COPROC[0]}" answer && [ "$answer" == done ]
+}
+click() { pointer click "$1" "$2"; }
+pointer move 0 0 # out of the way of screenshots
+# type_keys WTYPE_ARGUMENTS...: as wtype takes them, e.g. type_keys 'f(x)' or type_keys -k Return.
+type_keys() { as_user wtype "$@"; }
+
+clipboard_get() { timeout 2 "${as_user[@]}" wl-paste --no-newline 2>/dev/null; }
+clipboard_holds() { [ "$(clipboard_get)" == "$1" ]; }
+# wl-copy hands the text to a process of its own, which may take a moment to offer it.
+clipboard_put() { as_user wl-copy "$1" && wait_until 10 clipboard_holds "$1"; }
