@@ -88,11 +88,14 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    // Measured as the area shows it: the font given, resolved against the window's font. On some
+    // platforms (Wayland here) the two differ, and sizing by the font given made the areas wrong.
+    const QFont &shown = area->font();
     const qreal text_width =
-        QFontMetricsF(font).horizontalAdvance(QString(columns, u'0')) + overhang(font);
+        QFontMetricsF(shown).horizontalAdvance(QString(columns, u'0')) + overhang(shown);
     const qreal margins = 2 * area->document()->documentMargin() + 2 * area->frameWidth();
     area->setFixedSize(int(std::ceil(text_width + margins)),
-                       int(std::ceil(lines * line_height(font) + margins)));
+                       int(std::ceil(lines * line_height(shown) + margins)));
     return area;
 }
 
