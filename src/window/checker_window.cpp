@@ -11,9 +11,12 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -62,25 +65,28 @@ QFont fixed_width_font()
     return font;
 }
 
-// How far the glyph of a printable ASCII or Latin-1 character reaches at most past its advance
-// ("W" and "_" in DejaVu Sans Mono, for instance): line breaking counts the last glyph's overhang.
-qreal overhang(const QFont &font)
+// The space between a text area's frame and its text, all round; Qt's document margin gave this
+// much before it moved outside the viewport.
+constexpr int text_margin = 4;
+
+// A plain text area whose margin is outside its viewport, where QAbstractScrollArea lets only its
+// own kind put it.
+class TextArea : public QPlainTextEdit
 {
-    const QFontMetricsF metrics(font);
-    qreal most = 0;
-    for (char16_t c = u' '; c <= u'\u00ff'; ++c) {
-        if (QChar(c).isPrint())
-            most = std::max(most, -metrics.rightBearing(QChar(c)));
+public:
+    explicit TextArea(QWidget *parent) : QPlainTextEdit(parent)
+    {
+        document()->setDocumentMargin(0);
+        setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
     }
-    return most;
-}
+};
 
 // A text area of font, sized so that exactly columns x lines characters show, that wraps at
 // whatever character reaches the right edge and has no scroll bars.
 QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
                           int lines)
 {
-    auto *area = new QPlainTextEdit(parent);
+    auto *area = new TextArea(parent);
     area->setObjectName(name);
     area->setFont(font);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -91,12 +97,76 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
     // Measured as the area shows it: the font given, resolved against the window's font. On some
     // platforms (Wayland here) the two differ, and sizing by the font given made the areas wrong.
     const QFont &shown = area->font();
-    const qreal text_width =
-        QFontMetricsF(shown).horizontalAdvance(QString(columns, u'0')) + overhang(shown);
-    const qreal margins = 2 * area->document()->documentMargin() + 2 * area->frameWidth();
-    area->setFixedSize(int(std::ceil(text_width + margins)),
-                       int(std::ceil(lines * line_height(shown) + margins)));
+    // Line breaking adds how far the last glyph reaches past its advance, which no one glyph
+    // bounds (box drawing, arrows, letters with marks, a font's contextual forms). The widest
+    // whole number of pixels short of one column more leaves room for any overhang below one
+    // advance less a pixel, and still wraps the next character, with no glyph measured.
+    const int text_width =
+        int(std::ceil(QFontMetricsF(shown).horizontalAdvance(QString(columns + 1, u'0')))) - 1;
+    // With the margin outside the viewport, the lines start at its top edge wherever it is
+    // scrolled. QPlainTextEdit counts the last lines as fitting only with a pixel to spare below
+    // them; the next line would show in that pixel, so the viewport paints none of it, and the
+    // margin below is a pixel less (see TextArea).
+    const int text_height = int(std::ceil(lines * line_height(shown)));
+    area->viewport()->setMask(QRegion(0, 0, text_width, text_height));
+    area->setBackgroundRole(QPalette::Base); // the margins look like the rest of the area
+    area->setAutoFillBackground(true);
+    const int frame = 2 * (text_margin + area->frameWidth());
+    area->setFixedSize(text_width + frame, text_height + frame);
     return area;
+}
+
+// WCAG's relative luminance of a colour, and the contrast ratio of two.
+qreal luminance(const QColor &colour)
+{
+    const auto linear = [](qreal c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// How the culprit is marked: bold and underlined, in the palette's own text colour, on the
+// palette's base tinted towards amber, which no selection looks like. The tint is as strong as the
+// text stays readable on it (4.5:1, what WCAG asks of text), in light, dark and high-contrast
+// palettes alike; where even the faintest tint is too close to the text, black or white text is
+// used.
+QTextCharFormat culprit_mark(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor amber(0xff, 0xb0, 0x00);
+    const auto tinted = [&](qreal amount) {
+        return QColor::fromRgbF(float(base.redF() + amount * (amber.redF() - base.redF())),
+                                float(base.greenF() + amount * (amber.greenF() - base.greenF())),
+                                float(base.blueF() + amount * (amber.blueF() - base.blueF())));
+    };
+    const auto mark = [](const QColor &background, const QColor &foreground) {
+        QTextCharFormat format;
+        format.setBackground(background);
+        format.setForeground(foreground);
+        format.setFontWeight(QFont::Bold);
+        format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        format.setUnderlineColor(foreground);
+        return format;
+    };
+    const qreal readable = 4.5;
+    for (int tenths = 4; tenths > 0; --tenths) {
+        const QColor background = tinted(tenths / 10.0);
+        if (contrast(text, background) >= readable)
+            return mark(background, text);
+    }
+    const QColor background = tinted(0.4);
+    const bool black_reads_better =
+        contrast(Qt::black, background) > contrast(Qt::white, background);
+    return mark(background, black_reads_better ? QColor(Qt::black) : QColor(Qt::white));
 }
 
 std::u16string_view view_of(const QString &text)
@@ -188,9 +258,9 @@ void CheckerWindow::submit_action()
 }
 
 // The report replaces everything in the result area, scrolled to its end so that the culprit and
-// the message are in view, with the culprit (where there is one) highlighted in the colours of a
-// selection, which the colour scheme keeps readable. The highlight is drawn over the text, not
-// part of it: it goes with the next report, and what the user types next to it stays plain.
+// the message are in view, with the culprit (where there is one) marked (see culprit_mark). The
+// highlight is drawn over the text, not part of it: it goes with the next report, and what the
+// user types next to it stays plain.
 void CheckerWindow::show_report(const QString &report, qsizetype culprit)
 {
     output->setAccessibleDescription(culprit >= 0 ? culprit_place(report, culprit)
@@ -216,9 +286,7 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
         selection.cursor.setPosition(int(culprit));
         selection.cursor.setPosition(int(culprit) + 1, QTextCursor::KeepAnchor);
         selection.cursor.setKeepPositionOnInsert(true);
-        selection.format.setBackground(output->palette().brush(QPalette::Highlight));
-        selection.format.setForeground(output->palette().brush(QPalette::HighlightedText));
-        selection.format.setFontWeight(QFont::Bold);
+        selection.format = culprit_mark(output->palette());
         highlight.append(selection);
     }
     output->setExtraSelections(highlight);
