@@ -8,13 +8,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -23,14 +32,18 @@ class CheckerWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { original_palette = QApplication::palette(); }
     void init();
     void cleanup();
 
+    void runs_in_the_font_and_size_its_variant_names();
     void is_titled_parentheses_checker();
     void areas_hold_their_size_in_characters_data();
     void areas_hold_their_size_in_characters();
     void a_full_line_of_any_character_stays_on_one_line_data();
     void a_full_line_of_any_character_stays_on_one_line();
+    void every_scroll_position_shows_whole_lines_and_nothing_of_others_data();
+    void every_scroll_position_shows_whole_lines_and_nothing_of_others();
     void stacks_input_button_and_result_centred_at_the_top();
     void untouched_input_reads_as_empty();
     void a_single_return_is_checked_as_a_line_break();
@@ -46,6 +59,8 @@ private Q_SLOTS:
     void a_long_report_shows_its_end_with_the_culprit_highlighted_data();
     void a_long_report_shows_its_end_with_the_culprit_highlighted();
     void a_short_report_after_a_long_one_shows_from_its_start();
+    void the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette_data();
+    void the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette();
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
     void the_highlight_stays_on_the_culprit_through_edits_data();
     void the_highlight_stays_on_the_culprit_through_edits();
@@ -67,6 +82,7 @@ private:
         QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
     }
 
+    QPalette original_palette; // the platform's, put back after each test
     std::unique_ptr<CheckerWindow> window;
     QPlainTextEdit *entry = nullptr;
     QPushButton *button = nullptr;
@@ -87,6 +103,19 @@ void CheckerWindowTest::init()
 void CheckerWindowTest::cleanup()
 {
     window.reset();
+    QApplication::setPalette(original_palette);
+}
+
+// The variants in CMakeLists.txt name the system's monospace font and its size in EXPECTED_FONT,
+// "Fira Code 13px" for instance: a variant whose font is not installed would test another.
+void CheckerWindowTest::runs_in_the_font_and_size_its_variant_names()
+{
+    const QString expected = qEnvironmentVariable("EXPECTED_FONT");
+    if (expected.isEmpty())
+        QSKIP("this run names no font");
+    const QFontInfo shown(entry->font());
+    QCOMPARE(shown.family() + u' ' + QString::number(shown.pixelSize()) + QStringLiteral("px"),
+             expected);
 }
 
 void CheckerWindowTest::is_titled_parentheses_checker()
@@ -140,10 +169,12 @@ void CheckerWindowTest::a_full_line_of_any_character_stays_on_one_line_data()
     areas_hold_their_size_in_characters_data();
 }
 
-// Line breaking counts how far the last glyph reaches past its advance ("W", "_" and others in
-// DejaVu Sans Mono): a full line of any character stays on one line, and one more wraps. In a
-// proportional font, only the characters as wide as a column can fill one. Not the space: the
-// toolkit never breaks a run of spaces, which hangs at the right edge.
+// Line breaking counts how far the last glyph reaches past its advance: "W" and "_" in DejaVu Sans
+// Mono, and further beyond Latin-1 (box drawing, arrows, letters with marks, and a font's
+// contextual forms of "=", "-" and their pairs). A full line of them stays on one line, and one
+// character more wraps. Characters that the font lacks, or has at another width, take another
+// width and cannot fill a line exactly, nor can a proportional font's narrow letters. Not the
+// space: the toolkit never breaks a run of spaces, which hangs at the right edge.
 void CheckerWindowTest::a_full_line_of_any_character_stays_on_one_line()
 {
     QFETCH(QString, name);
@@ -151,22 +182,166 @@ void CheckerWindowTest::a_full_line_of_any_character_stays_on_one_line()
     auto *area = window->findChild<QPlainTextEdit *>(name);
     const QFontMetricsF metrics(area->font());
     const qreal column = metrics.horizontalAdvance(u'0');
-    QStringList wrong;
-    int tried = 0;
+    const auto fits = [&](QChar c) {
+        return metrics.inFont(c) && metrics.horizontalAdvance(c) == column;
+    };
+
+    // Each a full line and the line one character longer.
+    QList<std::pair<QString, QString>> lines;
     for (char16_t c = u'!'; c <= u'\u00ff'; ++c) {
-        const QChar ch{c};
-        if (!ch.isPrint() || metrics.horizontalAdvance(ch) != column)
-            continue;
-        ++tried;
-        paste(area, QString(columns, ch));
-        const QTextLayout *layout = area->document()->firstBlock().layout();
-        const int full = layout->lineCount();
-        paste(area, QString(columns + 1, ch));
-        if (full != 1 || layout->lineCount() != 2 || layout->lineAt(0).textLength() != columns)
-            wrong.append(ch);
+        if (QChar(c).isPrint() && fits(c))
+            lines.append({QString(columns, c), QString(columns + 1, c)});
     }
-    QCOMPARE(wrong.join(QString()), QString());
-    QVERIFY(tried >= 10); // the digits at least
+    const QString overhanging = QStringLiteral("W_\u221a\u21d2\u01b4\u1ef0\u1ef2\u1eee\u1eec\u1ef1"
+                                               "\u1eef\u1eed\u256c\u2560\u255a\u27f6\u27f7\u2571");
+    for (const QChar c : overhanging) {
+        if (!fits(c))
+            continue;
+        lines.append({QString(columns - 1, u'0') + c, QString(columns, u'0') + c});
+        lines.append({QString(columns, c), QString(columns + 1, c)});
+    }
+    for (const QString &pair : {QStringLiteral("->"), QStringLiteral("=="), QStringLiteral("=>")}) {
+        const QString many = pair.repeated(columns);
+        if (fits(pair[0]) && fits(pair[1]))
+            lines.append({many.left(columns), many.left(columns + 1)});
+    }
+
+    QStringList wrong;
+    for (const auto &[full, longer] : lines) {
+        paste(area, full);
+        const QTextLayout *layout = area->document()->firstBlock().layout();
+        const int full_lines = layout->lineCount();
+        paste(area, longer);
+        if (full_lines != 1 || layout->lineCount() != 2 ||
+            layout->lineAt(0).textLength() != columns)
+            wrong.append(longer.right(2));
+    }
+    QCOMPARE(wrong.join(u' '), QString());
+    QVERIFY(lines.size() >= 10); // the digits at least
+}
+
+void CheckerWindowTest::every_scroll_position_shows_whole_lines_and_nothing_of_others_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("scrolled"); // how: see below
+    QTest::newRow("input at its top") << QStringLiteral("entry") << 6 << QStringLiteral("top");
+    QTest::newRow("input at its end") << QStringLiteral("entry") << 6 << QStringLiteral("end");
+    QTest::newRow("input turned once with the mouse wheel")
+        << QStringLiteral("entry") << 6 << QStringLiteral("wheel once");
+    QTest::newRow("input turned to its end with the mouse wheel")
+        << QStringLiteral("entry") << 6 << QStringLiteral("wheel to the end");
+    QTest::newRow("result at its end after a long report")
+        << QStringLiteral("output") << 7 << QStringLiteral("report");
+    QTest::newRow("result at its top after a long report")
+        << QStringLiteral("output") << 7 << QStringLiteral("report, then top");
+    QTest::newRow("result turned to its end with the mouse wheel")
+        << QStringLiteral("output") << 7 << QStringLiteral("report, then top, wheel to the end");
+}
+
+namespace {
+
+// One turn of the mouse wheel, down, over area.
+void turn_wheel(QPlainTextEdit *area)
+{
+    const QPointF middle = QRectF(area->viewport()->rect()).center();
+    QWheelEvent turn(middle, area->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &turn);
+}
+
+// The part of area's viewport that shows: its mask, if it has one, tells what it paints.
+QRect shown_part(const QPlainTextEdit &area)
+{
+    const QWidget *viewport = area.viewport();
+    const QRegion mask = viewport->mask();
+    return (mask.isEmpty() ? viewport->visibleRegion() : viewport->visibleRegion() & mask)
+        .boundingRect();
+}
+
+// What area's viewport shows: "7 whole lines of 14 px from 0, none in part" for 7 lines, each
+// 14 pixels high, the first at the viewport's top edge, and no other line that shows even a pixel.
+QString lines_in_view(const QPlainTextEdit &area)
+{
+    const QRect shown = shown_part(area);
+    QTextBlock block = area.cursorForPosition(QPoint(0, 0)).block();
+    if (block.previous().isValid())
+        block = block.previous();
+    QList<QRect> whole;
+    int in_part = 0;
+    for (; block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        QRect place;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextCursor at(block);
+            at.setPosition(block.position() + layout->lineAt(i).textStart());
+            place = area.cursorRect(at);
+            place = QRect(shown.left(), place.top(), shown.width(), place.height());
+            if (shown.contains(place))
+                whole.append(place);
+            else if (shown.intersects(place))
+                ++in_part;
+        }
+        if (place.top() > shown.bottom())
+            break;
+    }
+    QSet<int> heights;
+    for (const QRect &line : whole)
+        heights.insert(line.height());
+    QStringList sizes;
+    for (const int height : heights)
+        sizes.append(QString::number(height));
+    return QStringLiteral("%1 whole lines of %2 px from %3, %4 in part")
+        .arg(whole.size())
+        .arg(sizes.join(u'/'))
+        .arg(whole.isEmpty() ? -1 : whole.first().top() - shown.top())
+        .arg(in_part ? QString::number(in_part) : QStringLiteral("none"));
+}
+
+} // namespace
+
+// Scrolled anywhere, an area shows exactly its lines whole, from its top edge, and not a pixel of
+// the line above or below: at its top, at its end (where a long report is shown), and wherever
+// the mouse wheel turns it.
+void CheckerWindowTest::every_scroll_position_shows_whole_lines_and_nothing_of_others()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(QString, scrolled);
+    auto *area = window->findChild<QPlainTextEdit *>(name);
+    QString text;
+    for (int i = 1; i <= 30; ++i)
+        text += QStringLiteral("line %1 (Tkbhli) gjpqy\n").arg(i);
+    if (name == QStringLiteral("entry")) {
+        paste(area, text);
+    } else {
+        paste(entry, text + u')');
+        check();
+    }
+    const QScrollBar *scroll = area->verticalScrollBar();
+    if (scrolled.contains(QStringLiteral("top")) || scrolled.startsWith(QStringLiteral("wheel")))
+        QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+    if (scrolled == QStringLiteral("end"))
+        QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    if (scrolled == QStringLiteral("wheel once"))
+        turn_wheel(area);
+    if (scrolled.endsWith(QStringLiteral("wheel to the end"))) {
+        for (int turns = 0; turns < 30 && scroll->value() < scroll->maximum(); ++turns)
+            turn_wheel(area);
+        QCOMPARE(scroll->value(), scroll->maximum());
+    }
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value() == 0, scrolled.endsWith(QStringLiteral("top")));
+
+    const int height = area->cursorRect().height(); // that of the text cursor's line
+    QCOMPARE(lines_in_view(*area),
+             QStringLiteral("%1 whole lines of %2 px from 0, none in part").arg(lines).arg(height));
+    // At its end, the last line is the last one in view.
+    if (scroll->value() == scroll->maximum()) {
+        QTextCursor last(area->document());
+        last.movePosition(QTextCursor::End);
+        QCOMPARE(area->cursorRect(last).bottom(), shown_part(*area).bottom());
+    }
 }
 
 void CheckerWindowTest::stacks_input_button_and_result_centred_at_the_top()
@@ -410,6 +585,74 @@ void CheckerWindowTest::a_short_report_after_a_long_one_shows_from_its_start()
     QCOMPARE(output->verticalScrollBar()->value(), 0);
     QCOMPARE(output->cursorRect(QTextCursor(output->document())).top(),
              int(output->document()->documentMargin()));
+}
+
+void CheckerWindowTest::the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("the platform's") << QApplication::palette();
+    const auto palette = [](QColor window, QColor base, QColor text, QColor highlight,
+                            QColor highlighted_text) {
+        QPalette colours(text, window); // window text and button colours from these
+        colours.setColor(QPalette::Base, base);
+        colours.setColor(QPalette::Text, text);
+        colours.setColor(QPalette::Highlight, highlight);
+        colours.setColor(QPalette::HighlightedText, highlighted_text);
+        return colours;
+    };
+    QTest::newRow("dark") << palette(QColor(0x35, 0x35, 0x35), QColor(0x1e, 0x1e, 0x1e),
+                                     QColor(0xee, 0xee, 0xec), QColor(0x35, 0x84, 0xe4), Qt::white);
+    QTest::newRow("high contrast, dark")
+        << palette(Qt::black, Qt::black, Qt::white, QColor(0x1a, 0xeb, 0xff), Qt::black);
+    QTest::newRow("high contrast, light")
+        << palette(Qt::white, Qt::white, Qt::black, QColor(0x00, 0x00, 0x80), Qt::white);
+    QTest::newRow("text barely readable on its base") << palette(
+        Qt::gray, QColor(0x80, 0x80, 0x80), QColor(0xa0, 0xa0, 0xa0), Qt::darkBlue, Qt::white);
+}
+
+namespace {
+
+// WCAG 2's contrast ratio of two colours, from their relative luminance.
+qreal contrast_ratio(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        qreal sum = 0;
+        const qreal weights[] = {0.2126, 0.7152, 0.0722};
+        const float channels[] = {colour.redF(), colour.greenF(), colour.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const qreal c = channels[i];
+            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const qreal a = luminance(one) + 0.05;
+    const qreal b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+} // namespace
+
+// The culprit reads at 4.5:1 at least (what WCAG asks of text) on its mark, which a selection
+// (double-click a word) never looks like: in the colours of the platform, of a dark desktop, of
+// high-contrast ones, and of one whose text barely reads on its base.
+void CheckerWindowTest::the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette()
+{
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    // The widgets take the new palette as a desktop's change of colours reaches them: in events.
+    QTRY_COMPARE(output->palette().color(QPalette::Highlight), palette.color(QPalette::Highlight));
+    QTest::keyClicks(entry, QStringLiteral("word (word"));
+    check();
+    const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
+    QCOMPARE(highlight.size(), 1);
+    const QTextCharFormat &mark = highlight[0].format;
+    QCOMPARE(highlight[0].cursor.selectedText(), QStringLiteral("("));
+    QVERIFY2(contrast_ratio(mark.foreground().color(), mark.background().color()) >= 4.5,
+             qPrintable(QString::number(
+                 contrast_ratio(mark.foreground().color(), mark.background().color()))));
+    QVERIFY(mark.background().color() != palette.color(QPalette::Highlight));
+    QVERIFY(mark.background().color() != palette.color(QPalette::Base));
+    QVERIFY(mark.fontUnderline() || mark.fontWeight() > QFont::Normal);
 }
 
 void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_stays_plain()
