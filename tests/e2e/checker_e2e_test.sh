@@ -12,19 +12,31 @@ source "$(dirname "$0")/x_session.sh"
 
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
-"$program" &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses checker$' | head -n1) ||
-    fail "no window titled 'Parentheses checker' appeared"
+# open_window [VARIABLE=VALUE...]: starts the program with those in its environment, sets app and
+# window, and waits until the window is the active one.
+open_window() {
+    env "$@" "$program" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name \
+        '^Parentheses checker$' | head -n1) || fail "no window titled 'Parentheses checker' appeared"
+    # The window manager may still be taking the new window in: ask until it is the active one.
+    for _ in $(seq 50); do
+        xdotool windowactivate "$window" 2>/dev/null || true
+        [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] || fail "the window never became active"
+}
+close_window() {
+    wmctrl -c 'Parentheses checker'
+    local status=0
+    wait_for_exit "$app" 10 || status=$?
+    [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+}
+
+open_window
 xprop -id "$window" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "Parentheses checker"' ||
     fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
-# The window manager may still be taking the new window in: ask until it is the active one.
-for _ in $(seq 50); do
-    xdotool windowactivate "$window" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break
-    sleep 0.1
-done
-[ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] || fail "the window never became active"
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 
@@ -67,20 +79,33 @@ xdotool key ctrl+a ctrl+v
 click_check
 expect_report $'tab\there\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (\nMissing right parenthesis'
 
-# A report longer than the result area: it shows its end, with the culprit highlighted.
-for i in $(seq 50); do
-    [ "$i" -eq 48 ] && printf 'line %d has one too many) here\n' "$i" || printf 'line %d (fine)\n' "$i"
-done | xclip -selection clipboard
+# A report longer than the result area: it shows its end, with the culprit marked so that it
+# reads at 4.5:1 at least, in the colours measured on the screen.
+long_text() {
+    for i in $(seq 50); do
+        [ "$i" -eq 48 ] && printf 'line %d has one too many) here\n' "$i" || printf 'line %d (fine)\n' "$i"
+    done
+}
+long_text | xclip -selection clipboard
 click_entry
 xdotool key ctrl+a ctrl+v
 click_check
 sleep 0.3
 import -window "$window" "$artifacts/long-report.png"
+"$(dirname "$0")/mark_contrast.py" "$artifacts/long-report.png"
 expected=$(for i in $(seq 47); do printf 'line %d (fine)\n' "$i"; done)
 expect_report "$expected"$'\nline 48 has one too many)\nMissing left parenthesis'
 
-wmctrl -c 'Parentheses checker'
-status=0
-wait_for_exit "$app" 10 || status=$?
-[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
-echo "PASS: typed, checked, read back and closed; screenshot in $artifacts/checker-window.png"
+close_window
+
+# The same mark in a dark desktop theme: GNOME's, through Qt's GTK 3 theme. Pasted, and checked
+# from the keyboard, since the areas are not white here.
+open_window QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+sleep 0.5
+long_text | xclip -selection clipboard
+xdotool key ctrl+v ctrl+Tab space
+sleep 0.5
+import -window "$window" "$artifacts/long-report-dark.png"
+"$(dirname "$0")/mark_contrast.py" "$artifacts/long-report-dark.png"
+close_window
+echo "PASS: typed, checked, read back and closed; screenshots in $artifacts"
