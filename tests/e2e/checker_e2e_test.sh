@@ -48,6 +48,21 @@ read -r entry_top entry_bottom output_top output_bottom < <(
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 click_entry() { click $((WIDTH / 2)) $(((entry_top + entry_bottom) / 2)); }
 click_check() { click $((WIDTH / 2)) $(((entry_bottom + output_top) / 2)); }
+# shows_lines WHAT IMAGE TOP BOTTOM COUNT: the text area whose white runs from TOP to BOTTOM in
+# IMAGE shows COUNT lines of text, and no ink in the 3 rows at its top and its bottom, where the
+# margins are: nothing of the line above or below shows. Judged over the area's left part, where
+# the lines of the tests' texts hold letters and the culprit's mark is not.
+shows_lines() {
+    local left right runs
+    read -r left right < <(white_runs "$2" "${WIDTH}x1+0+$(($3 + 1))" 1) # in the top margin
+    runs=$("$(dirname "$0")/ink_rows.py" "$2" $((left + 2)) $((left + 120)) "$3" "$4")
+    local count first last
+    count=$(wc -w <<<"$runs")
+    first=${runs%%-*}
+    last=${runs##*-}
+    [ "$count" -eq "$5" ] && [ "$first" -ge $(($3 + 3)) ] && [ "$last" -le $(($4 - 3)) ] ||
+        fail "$1: the area (rows $3-$4) shows ink in rows $runs, not $5 lines within its margins"
+}
 copy_report() {
     click $((WIDTH / 2)) $(((output_top + output_bottom) / 2))
     xdotool key ctrl+a ctrl+c
@@ -93,9 +108,25 @@ click_check
 sleep 0.3
 import -window "$window" "$artifacts/long-report.png"
 "$(dirname "$0")/mark_contrast.py" "$artifacts/long-report.png"
+shows_lines "the long report at its end" "$artifacts/long-report.png" "$output_top" "$output_bottom" 7
 expected=$(for i in $(seq 47); do printf 'line %d (fine)\n' "$i"; done)
 expect_report "$expected"$'\nline 48 has one too many)\nMissing left parenthesis'
 
+# Whole lines at the areas' tops, and in the input area turned to its end with the mouse wheel
+# (its last line, after the last line break, is empty).
+copy_report
+xdotool key ctrl+Home
+click_entry
+xdotool key ctrl+Home
+sleep 0.3
+import -window "$window" "$artifacts/tops.png"
+shows_lines "the input area at its top" "$artifacts/tops.png" "$entry_top" "$entry_bottom" 6
+shows_lines "the long report at its top" "$artifacts/tops.png" "$output_top" "$output_bottom" 7
+xdotool click --repeat 20 --delay 30 5
+sleep 0.3
+import -window "$window" "$artifacts/input-wheeled-to-its-end.png"
+shows_lines "the input area turned to its end" "$artifacts/input-wheeled-to-its-end.png" \
+    "$entry_top" "$entry_bottom" 5
 close_window
 
 # The same mark in a dark desktop theme: GNOME's, through Qt's GTK 3 theme. Pasted, and checked
