@@ -237,6 +237,8 @@ void CheckerWindowTest::every_scroll_position_shows_whole_lines_and_nothing_of_o
         << QStringLiteral("output") << 7 << QStringLiteral("report, then top");
     QTest::newRow("result turned to its end with the mouse wheel")
         << QStringLiteral("output") << 7 << QStringLiteral("report, then top, wheel to the end");
+    QTest::newRow("result at its end after a report of one wrapped line")
+        << QStringLiteral("output") << 7 << QStringLiteral("wrapped report");
 }
 
 namespace {
@@ -312,6 +314,8 @@ void CheckerWindowTest::every_scroll_position_shows_whole_lines_and_nothing_of_o
     QString text;
     for (int i = 1; i <= 30; ++i)
         text += QStringLiteral("line %1 (Tkbhli) gjpqy\n").arg(i);
+    if (scrolled == QStringLiteral("wrapped report"))
+        text = QStringLiteral("Tkbhli gjpqy ").repeated(60);
     if (name == QStringLiteral("entry")) {
         paste(area, text);
     } else {
@@ -334,6 +338,12 @@ void CheckerWindowTest::every_scroll_position_shows_whole_lines_and_nothing_of_o
     QCOMPARE(scroll->value() == 0, scrolled.endsWith(QStringLiteral("top")));
 
     const int height = area->cursorRect().height(); // that of the text cursor's line
+    // Scrolled to a line inside a wrapped one, QPlainTextEdit puts the lines lower by what its line
+    // spacing (whole pixels) adds to the font's height, which it counts in the lines above.
+    const QTextLine first_line = area->document()->firstBlock().layout()->lineAt(0);
+    if (scrolled == QStringLiteral("wrapped report") &&
+        first_line.naturalTextRect().height() != first_line.height())
+        QEXPECT_FAIL("", "lines inside a wrapped line are placed by the font's height", Abort);
     QCOMPARE(lines_in_view(*area),
              QStringLiteral("%1 whole lines of %2 px from 0, none in part").arg(lines).arg(height));
     // At its end, the last line is the last one in view.
