@@ -328,6 +328,13 @@ bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A desktop that changes its colours (to a dark theme, say) has the mark made anew from them.
+    if (watched == output && event->type() == QEvent::PaletteChange) {
+        QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
+        for (QTextEdit::ExtraSelection &selection : highlight)
+            selection.format = culprit_mark(output->palette());
+        output->setExtraSelections(highlight);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -18,7 +18,7 @@ public:
 
 protected:
     // Ctrl+Tab and Ctrl+Shift+Tab move the focus from any widget; in a text area, Tab itself types
-    // a tab.
+    // a tab. The culprit's mark takes the result area's new colours.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

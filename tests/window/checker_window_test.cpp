@@ -644,25 +644,35 @@ qreal contrast_ratio(const QColor &one, const QColor &other)
 
 // The culprit reads at 4.5:1 at least (what WCAG asks of text) on its mark, which a selection
 // (double-click a word) never looks like: in the colours of the platform, of a dark desktop, of
-// high-contrast ones, and of one whose text barely reads on its base.
+// high-contrast ones, and of one whose text barely reads on its base; checked in them, and marked
+// before the desktop changed to them.
 void CheckerWindowTest::the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette()
 {
     QFETCH(QPalette, palette);
+    const auto check_mark = [&] {
+        const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
+        QCOMPARE(highlight.size(), 1);
+        QCOMPARE(highlight[0].cursor.selectedText(), QStringLiteral("("));
+        const QTextCharFormat &mark = highlight[0].format;
+        const qreal contrast = contrast_ratio(mark.foreground().color(), mark.background().color());
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        QVERIFY(mark.background().color() != palette.color(QPalette::Highlight));
+        // A warm tint of the area's own background: no bluer, and no less red.
+        const QColor base = palette.color(QPalette::Base);
+        QVERIFY(mark.background().color() != base);
+        QVERIFY(mark.background().color().red() >= base.red());
+        QVERIFY(mark.background().color().blue() <= base.blue());
+        QVERIFY(mark.fontUnderline() || mark.fontWeight() > QFont::Normal);
+    };
+    // Marked in the platform's colours, then the desktop's colours change under it.
+    QTest::keyClicks(entry, QStringLiteral("word (word"));
+    check();
     QApplication::setPalette(palette);
     // The widgets take the new palette as a desktop's change of colours reaches them: in events.
     QTRY_COMPARE(output->palette().color(QPalette::Highlight), palette.color(QPalette::Highlight));
-    QTest::keyClicks(entry, QStringLiteral("word (word"));
+    check_mark();
     check();
-    const QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
-    QCOMPARE(highlight.size(), 1);
-    const QTextCharFormat &mark = highlight[0].format;
-    QCOMPARE(highlight[0].cursor.selectedText(), QStringLiteral("("));
-    QVERIFY2(contrast_ratio(mark.foreground().color(), mark.background().color()) >= 4.5,
-             qPrintable(QString::number(
-                 contrast_ratio(mark.foreground().color(), mark.background().color()))));
-    QVERIFY(mark.background().color() != palette.color(QPalette::Highlight));
-    QVERIFY(mark.background().color() != palette.color(QPalette::Base));
-    QVERIFY(mark.fontUnderline() || mark.fontWeight() > QFont::Normal);
+    check_mark();
 }
 
 void CheckerWindowTest::the_highlight_goes_with_the_next_check_and_typed_text_stays_plain()
