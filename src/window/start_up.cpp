@@ -149,7 +149,7 @@ std::unique_ptr<QApplication> open_application(int &argc, char **argv)
     if (!QGuiApplication::primaryScreen())
         fail(QStringLiteral("no screen was found"));
     start_up.now = phase::showing;
-    QApplication::setDesktopFileName(QStringLiteral("org.parentheses_checker.ParenthesesChecker"));
+    QApplication::setDesktopFileName(QStringLiteral(PARENTHESES_APP_ID));
     // Queued, this runs once the event loop has started, which is after the window is shown.
     QMetaObject::invokeMethod(app.get(), &enter_running, Qt::QueuedConnection);
     return app;
