@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Watches two programs start in a private X server: time to window shown and painted, and memory.
+// Watches two programs start on an X server: time to window shown and painted, and memory.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -60,38 +60,26 @@ std::string describe(int status)
     return "status " + std::to_string(status);
 }
 
-// Runs command (its first word looked up in PATH if search_path) with its standard streams on
-// /dev/null. The child gets on_parent_death if this tool dies, so that a benchmark stopped half-way
-// leaves nothing behind.
-pid_t spawn(const std::vector<std::string> &command, bool search_path, int on_parent_death)
-{
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw failure("cannot fork");
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, on_parent_death);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char *> argv;
-        for (const std::string &word : command)
-            argv.push_back(const_cast<char *>(word.c_str()));
-        argv.push_back(nullptr);
-        if (search_path)
-            execvp(argv[0], argv.data());
-        else
-            execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// A started program; killed and reaped if the run ends before the program does.
+// A started program, its standard streams on /dev/null; killed and reaped if the run ends before
+// the program does, and sent SIGKILL if this tool dies, so that a benchmark stopped half-way leaves
+// nothing behind.
 class child_process
 {
 public:
-    explicit child_process(const std::string &program) : pid(spawn({program}, false, SIGKILL)) {}
+    explicit child_process(const std::string &program) : pid(fork())
+    {
+        if (pid < 0)
+            throw failure("cannot fork");
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+    }
     child_process(const child_process &) = delete;
     child_process &operator=(const child_process &) = delete;
     ~child_process()
@@ -116,49 +104,6 @@ public:
 private:
     pid_t pid;
     std::optional<int> status;
-};
-
-// An X server of our own with no window manager: nothing else maps or draws there, so every
-// window seen is the program's, and no window manager's work is timed with it.
-class private_x_server
-{
-public:
-    private_x_server()
-    {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0)
-            throw failure("cannot make a pipe");
-        // -displayfd picks a free display number and writes it to the pipe once the server is up.
-        pid = spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                     "1280x800x24", "-nolisten", "tcp"},
-                    true, SIGTERM);
-        close(pipe_fds[1]);
-        std::string number;
-        pollfd ready{pipe_fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 10'000) == 1 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipe_fds[0]);
-        if (number.empty()) {
-            stop();
-            throw failure("Xvfb did not start (scripts/setup --tests installs it)");
-        }
-        name = ":" + number;
-    }
-    private_x_server(const private_x_server &) = delete;
-    private_x_server &operator=(const private_x_server &) = delete;
-    ~private_x_server() { stop(); }
-
-    std::string name;
-
-private:
-    void stop()
-    {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-
-    pid_t pid;
 };
 
 // Windows can go away between an event and a request about them; such errors are expected.
@@ -188,15 +133,17 @@ long proc_value(pid_t pid, const char *file, std::string_view key)
     return 0;
 }
 
-// Our own connection to the server: it sees every top-level window created and mapped, and,
-// through the DAMAGE extension, when anything is drawn into one.
+// Our own connection to the server in DISPLAY: it sees every top-level window created and mapped,
+// and, through the DAMAGE extension, when anything is drawn into one. The server must run no
+// window manager (startup_bench.sh starts one such), so that every window is a measured program's.
 class x_watch
 {
 public:
-    explicit x_watch(const std::string &name) : display(XOpenDisplay(name.c_str()))
+    x_watch() : display(XOpenDisplay(nullptr))
     {
         if (!display)
-            throw failure("cannot connect to X display " + name);
+            throw failure("cannot connect to X display \"" + std::string(XDisplayName(nullptr)) +
+                          "\" (startup_bench.sh starts one)");
         XSetErrorHandler(ignore_error);
         int error_base = 0, major = 1, minor = 1;
         if (!XDamageQueryExtension(display, &damage_event_base, &error_base) ||
@@ -384,8 +331,10 @@ int usage()
 {
     std::fputs(
         "usage: startup-bench [--runs N] [--settle-ms N] [--timeout-ms N] PROGRAM BASELINE\n"
-        "Starts PROGRAM and BASELINE in turn, N times each, in a private Xvfb; prints the\n"
-        "median time to window shown and painted, memory, and the ratios PROGRAM/BASELINE.\n",
+        "Starts PROGRAM and BASELINE in turn, N times each, on the X server in DISPLAY, which\n"
+        "runs no window manager (startup_bench.sh starts such a server and runs this in it);\n"
+        "prints the median time to window shown and painted, memory, and the ratios\n"
+        "PROGRAM/BASELINE.\n",
         stderr);
     return 2;
 }
@@ -418,14 +367,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The programs must open their windows on our server, through X.
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("WAYLAND_DISPLAY");
     std::string current = "the X server";
     try {
-        private_x_server server;
-        setenv("DISPLAY", server.name.c_str(), 1);
-        x_watch x(server.name);
+        x_watch x;
         const auto run = [&](std::size_t p) {
             current = programs[p];
             return x.run(programs[p], s);

@@ -69,7 +69,7 @@ copy_report() {
 }
 
 click_check
-expect_report "Please enter some text."
+expect_report copy_report "Please enter some text."
 
 click_entry
 xdotool type --delay 40 'x'
@@ -77,13 +77,13 @@ xdotool key Return
 xdotool type --delay 40 ')'
 click_check
 import -window "$window" "$artifacts/checker-window.png"
-expect_report $'x\n)\nMissing left parenthesis'
+expect_report copy_report $'x\n)\nMissing left parenthesis'
 
 click_entry
 xdotool key ctrl+a
 xdotool type --delay 40 'f(a, (b)'
 click_check
-expect_report $'f(\nMissing right parenthesis'
+expect_report copy_report $'f(\nMissing right parenthesis'
 
 # Pasted through the clipboard: a Windows line end arrives as one line break, and a tab, an
 # emoji, a combining mark and right-to-left letters come back as they went in.
@@ -92,7 +92,8 @@ printf 'tab\there\r\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (
 click_entry
 xdotool key ctrl+a ctrl+v
 click_check
-expect_report $'tab\there\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (\nMissing right parenthesis'
+expect_report copy_report \
+    $'tab\there\nemoji \xf0\x9f\x98\x80 e\xcc\x81 \xd7\xa9\xd7\x9c\xd7\x9d (\nMissing right parenthesis'
 
 # A report longer than the result area: it shows its end, with the culprit marked so that it
 # reads at 4.5:1 at least, in the colours measured on the screen.
@@ -110,7 +111,7 @@ import -window "$window" "$artifacts/long-report.png"
 "$(dirname "$0")/mark_contrast.py" "$artifacts/long-report.png"
 shows_lines "the long report at its end" "$artifacts/long-report.png" "$output_top" "$output_bottom" 7
 expected=$(for i in $(seq 47); do printf 'line %d (fine)\n' "$i"; done)
-expect_report "$expected"$'\nline 48 has one too many)\nMissing left parenthesis'
+expect_report copy_report "$expected"$'\nline 48 has one too many)\nMissing left parenthesis'
 
 # Whole lines at the areas' tops, and in the input area turned to its end with the mouse wheel
 # (its last line, after the last line break, is empty).

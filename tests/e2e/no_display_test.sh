@@ -7,15 +7,18 @@
 set -uo pipefail
 program=$1
 prefix="parentheses-checker: cannot open a window:"
-platforms_line="$prefix the platform plugin \"nosuch\" is not installed; installed are: "
+platforms_start="$prefix the platform plugin \"nosuch\" is not installed; installed are: "
 failed=0
 
 # expect WHAT OUR_LINE QT_SAYS COMMAND...: runs COMMAND with no display at hand; standard error
 # must hold a line of Qt's matching QT_SAYS (an extended regular expression), then OUR_LINE last.
-# OUR_LINE ending in a space is a prefix of the last line.
-expect() {
-    local what=$1 line=$2 qt_says=$3
-    shift 3
+# expect_prefix WHAT OUR_START QT_SAYS COMMAND...: the same, but the last line need only start with
+# OUR_START.
+expect() { expect_last_line exactly "$@"; }
+expect_prefix() { expect_last_line prefix "$@"; }
+expect_last_line() {
+    local match=$1 what=$2 line=$3 qt_says=$4
+    shift 4
     local errors status last
     errors=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR \
         -u QT_FATAL_WARNINGS -u QT_FATAL_CRITICALS "$@" 2>&1 >/dev/null)
@@ -23,7 +26,7 @@ expect() {
     last=$(tail -n1 <<<"$errors")
     local fault=""
     [ "$status" -eq 1 ] || fault="status $status, not 1"
-    if [ "${line% }" != "$line" ]; then
+    if [ "$match" == prefix ]; then
         [[ "$last" == "$line"* ]] || fault="${fault:+$fault; }the last line is not ours"
     else
         [ "$last" == "$line" ] || fault="${fault:+$fault; }the last line is not ours"
@@ -42,9 +45,9 @@ expect "no DISPLAY" "$prefix no display could be reached" \
     'could not connect to display' "$program"
 expect "an unreachable DISPLAY" "$prefix no display could be reached" \
     'could not connect to display :4321' DISPLAY=:4321 "$program"
-expect "a missing plugin in QT_QPA_PLATFORM" "$platforms_line" \
+expect_prefix "a missing plugin in QT_QPA_PLATFORM" "$platforms_start" \
     'Could not find the Qt platform plugin "nosuch"' QT_QPA_PLATFORM=nosuch "$program"
-expect "a missing plugin in -platform" "$platforms_line" \
+expect_prefix "a missing plugin in -platform" "$platforms_start" \
     'Could not find the Qt platform plugin "nosuch"' "$program" -platform nosuch
 expect "linuxfb without a framebuffer" "$prefix no screen was found" \
     'linuxfb: Failed to initialize screen' \

@@ -1,8 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end sessions: a private folder, waiting with time limits, reading reports.
-# Sourced, it sets $work, whose processes in session_pids are ended (the last started first) and
-# which is removed on exit.
+# Sourced (by x_session.sh and wayland_session.sh), it sets $work, a folder removed on exit, and
+# session_pids, the processes ended on exit (the last started first); it defines wait_until,
+# wait_for_exit, white_runs, text_areas, fail, report and expect_report. report reads through
+# clipboard_put and clipboard_get, which the session that sources this file defines.
 
 work=$(mktemp -d)
 session_pids=()
@@ -55,13 +57,13 @@ text_areas() { white_runs "$1" "1x${3}+$(($2 / 2))+0" 2; }
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# report: the result area's text, as the test's copy_report copies it with the keyboard and the
-# session's clipboard_get reads it back. The clipboard first holds a marker (clipboard_put), so
-# that what is read is the program's copy and not what was there before.
+# report COPY: the result area's text, as the command COPY copies it (with the keyboard, as a person
+# would) and clipboard_get reads it back. The clipboard first holds a marker, so that what is read
+# is the program's copy and not what was there before.
 report() {
     local marker="not copied yet $RANDOM"
     clipboard_put "$marker"
-    copy_report
+    "$1"
     local copied="$marker"
     for _ in $(seq 50); do
         copied=$(clipboard_get) || true
@@ -70,8 +72,9 @@ report() {
     done
     printf '%s' "$copied"
 }
+# expect_report COPY TEXT: the report, as COPY copies it, is TEXT.
 expect_report() {
     local got
-    got=$(report)
-    [ "$got" == "$1" ] || fail "expected report $(printf %q "$1"), got $(printf %q "$got")"
+    got=$(report "$1")
+    [ "$got" == "$2" ] || fail "expected report $(printf %q "$2"), got $(printf %q "$got")"
 }

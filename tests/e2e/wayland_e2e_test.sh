@@ -78,7 +78,7 @@ type_keys x -k Return ')'
 click_in "$entry_bottom" "$output_top" # the Check button, between the two areas
 pointer move 0 0
 wait_until 10 report_painted "$artifacts/wayland-checker-window.png" || fail "no report appeared"
-expect_report $'x\n)\nMissing left parenthesis'
+expect_report copy_report $'x\n)\nMissing left parenthesis'
 
 close_program "after a check"
 # Qt's Wayland teardown used to hang in about one close in five: each of these would catch that.

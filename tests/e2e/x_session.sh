@@ -1,16 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server with a window manager, torn down on exit.
-# Source it; it sets DISPLAY and defines the clipboard's helpers, beside those of session.sh.
+# Source it; beside what session.sh defines, it sets DISPLAY and defines clipboard_put TEXT and
+# clipboard_get.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/start_xvfb.sh"
 
-# -displayfd picks a free display number, so that tests can run side by side.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-session_pids+=($!)
-wait_until 10 test -s "$work/display" ||
-    { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+start_xvfb "$work/xvfb.log" || exit 1
+session_pids+=("$xvfb_pid")
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 session_pids+=($!)

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program tells the window system the id its desktop entry is named after, so that a Wayland
 // compositor can match the window to the entry's name and icon.
-#include "application.h"
+#include "start_up.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,7 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting Qt, and ending the program plainly, with the reason, when no window can be opened.
-#include "application.h"
+// Starting Qt, ending the program plainly when no window can be opened, and taking Qt down.
+//
+// Until the window is open, Qt's fatal messages and aborts are caught, and the program ends with
+// status 1 after Qt's own message and one line of its own, "parentheses-checker: cannot open a
+// window: " and the reason, which depends on the phase:
+// - building: while QApplication is built, Qt looks for its platform plugin and a display; the
+//   reason is "no display could be reached" or that the platform plugin asked for is not installed.
+//   A QApplication without a screen is "no screen was found".
+// - showing: from then until the event loop handles its first event, while the window is first
+//   shown; the reason is "Qt stopped at the error above".
+// - running: the window is open, and Qt's failures are its own again.
+// In the first two phases, a warning or an error that QT_FATAL_WARNINGS or QT_FATAL_CRITICALS makes
+// fatal ends the program through abort(); its reason is "Qt stopped at the warning above" (or
+// "the error above"), with the variable that asks for it.
+#include "start_up.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -17,9 +30,16 @@
 
 namespace {
 
-QtMessageHandler qt_handler = nullptr;
-bool constructing = false;
-QStringList asked_platforms;
+enum class phase { building, showing, running };
+
+// What the message and abort handlers below need to know.
+struct start_up_state
+{
+    phase now = phase::building;
+    QtMessageHandler qt_handler = nullptr;
+    QStringList asked_platforms;
+};
+start_up_state start_up;
 
 // Qt aborts right after passing on a warning that the environment makes fatal (QT_FATAL_WARNINGS,
 // QT_FATAL_CRITICALS); then the abort handler below ends the program with the line for it.
@@ -76,25 +96,26 @@ QStringList installed_platforms()
 QString why_no_platform()
 {
     const QStringList installed = installed_platforms();
-    for (const QString &name : std::as_const(asked_platforms)) {
+    for (const QString &name : std::as_const(start_up.asked_platforms)) {
         if (installed.contains(name, Qt::CaseInsensitive))
             return QStringLiteral("no display could be reached");
     }
-    if (asked_platforms.isEmpty())
+    if (start_up.asked_platforms.isEmpty())
         return QStringLiteral("no display could be reached");
     return QStringLiteral("the platform plugin \"%1\" is not installed; installed are: %2")
-        .arg(asked_platforms.join(u';'), installed.join(QStringLiteral(", ")));
+        .arg(start_up.asked_platforms.join(u';'), installed.join(QStringLiteral(", ")));
 }
 
 // Qt's messages go out at once, through Qt's own handler; a fatal one is followed by our reason.
 void pass_on(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    qt_handler(type, context, text);
+    start_up.qt_handler(type, context, text);
     made_fatal = type == QtWarningMsg    ? warning_made_fatal
                  : type == QtCriticalMsg ? critical_made_fatal
                                          : nullptr;
     if (type == QtFatalMsg)
-        fail(constructing ? why_no_platform() : QStringLiteral("Qt stopped at the error above"));
+        fail(start_up.now == phase::building ? why_no_platform()
+                                             : QStringLiteral("Qt stopped at the error above"));
 }
 
 void on_abort(int)
@@ -108,10 +129,11 @@ void on_abort(int)
     std::raise(SIGABRT);
 }
 
-// Once the event loop runs, the window is open and Qt's failures are its own again.
-void end_start_up()
+// Called by the event loop's first event: the window is open.
+void enter_running()
 {
-    qInstallMessageHandler(qt_handler);
+    start_up.now = phase::running;
+    qInstallMessageHandler(start_up.qt_handler);
     std::signal(SIGABRT, SIG_DFL);
 }
 
@@ -119,16 +141,26 @@ void end_start_up()
 
 std::unique_ptr<QApplication> open_application(int &argc, char **argv)
 {
-    asked_platforms = platforms_asked_for(argc, argv);
-    qt_handler = qInstallMessageHandler(pass_on);
+    start_up.asked_platforms = platforms_asked_for(argc, argv);
+    start_up.qt_handler = qInstallMessageHandler(pass_on);
     std::signal(SIGABRT, on_abort);
 
-    constructing = true;
     auto app = std::make_unique<QApplication>(argc, argv);
-    constructing = false;
     if (!QGuiApplication::primaryScreen())
         fail(QStringLiteral("no screen was found"));
-    QApplication::setDesktopFileName(QStringLiteral("org.parentheses_checker.ParenthesesChecker"));
-    QMetaObject::invokeMethod(app.get(), &end_start_up, Qt::QueuedConnection);
+    start_up.now = phase::showing;
+    QApplication::setDesktopFileName(QStringLiteral(PARENTHESES_APP_ID));
+    // Queued, this runs once the event loop has started, which is after the window is shown.
+    QMetaObject::invokeMethod(app.get(), &enter_running, Qt::QueuedConnection);
     return app;
+}
+
+void close_application(std::unique_ptr<QApplication> app)
+{
+    // Taking down Qt 6.4's Wayland connection can hang for good: one of its two event threads may
+    // stop with a read of the connection half done, which the other then waits for. So on Wayland
+    // Qt is left up on purpose, and the connection closes with the process. Elsewhere Qt is taken
+    // down in full: on X, that is when it hands what was copied to a clipboard manager.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        static_cast<void>(app.release());
 }
