@@ -4,197 +4,25 @@
 #include "checker_window.h"
 
 #include "balance_check.h"
+#include "culprit_mark.h"
+#include "text_area.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegion>
 #include <QScrollBar>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
-#include <QTextLayout>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
 namespace {
 
-// The height of one line of font as a text area lays it out, which rounds it to whole pixels.
-qreal line_height(const QFont &font)
-{
-    QTextLayout layout(QStringLiteral("0"), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    layout.endLayout();
-    return line.height();
-}
-
-// Judged by the metrics, since QFontInfo::fixedPitch() says no for some monospaced fonts.
-bool monospaced(const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(u'0');
-    return metrics.horizontalAdvance(u'i') == width && metrics.horizontalAdvance(u'W') == width;
-}
-
-// The system's fixed-width font; where that is missing or not monospaced, the first monospaced
-// family installed; where there is none, the system's choice all the same, whose '0' still sets
-// the width of a column.
-QFont fixed_width_font()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (monospaced(font))
-        return font;
-    for (const QString &family : QFontDatabase::families()) {
-        QFont candidate = font;
-        candidate.setFamilies({family});
-        if (monospaced(candidate))
-            return candidate;
-    }
-    return font;
-}
-
-// The space between a text area's frame and its text, all round; Qt's document margin gave this
-// much before it moved outside the viewport.
-constexpr int text_margin = 4;
-
-// A plain text area whose margin is outside its viewport, where QAbstractScrollArea lets only its
-// own kind put it.
-class TextArea : public QPlainTextEdit
-{
-public:
-    explicit TextArea(QWidget *parent) : QPlainTextEdit(parent)
-    {
-        document()->setDocumentMargin(0);
-        setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
-    }
-};
-
-// A text area of font, sized so that exactly columns x lines characters show, that wraps at
-// whatever character reaches the right edge and has no scroll bars.
-QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
-                          int lines)
-{
-    auto *area = new TextArea(parent);
-    area->setObjectName(name);
-    area->setFont(font);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area->setWordWrapMode(QTextOption::WrapAnywhere);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // Measured as the area shows it: the font given, resolved against the window's font. On some
-    // platforms (Wayland here) the two differ, and sizing by the font given made the areas wrong.
-    const QFont &shown = area->font();
-    // Line breaking adds how far the last glyph reaches past its advance, which no one glyph
-    // bounds (box drawing, arrows, letters with marks, a font's contextual forms). The widest
-    // whole number of pixels short of one column more leaves room for any overhang below one
-    // advance less a pixel, and still wraps the next character, with no glyph measured.
-    const int text_width =
-        int(std::ceil(QFontMetricsF(shown).horizontalAdvance(QString(columns + 1, u'0')))) - 1;
-    // With the margin outside the viewport, the lines start at its top edge wherever it is
-    // scrolled. QPlainTextEdit counts the last lines as fitting only with a pixel to spare below
-    // them; the next line would show in that pixel, so the viewport paints none of it, and the
-    // margin below is a pixel less (see TextArea).
-    const int text_height = int(std::ceil(lines * line_height(shown)));
-    area->viewport()->setMask(QRegion(0, 0, text_width, text_height));
-    area->setBackgroundRole(QPalette::Base); // the margins look like the rest of the area
-    area->setAutoFillBackground(true);
-    const int frame = 2 * (text_margin + area->frameWidth());
-    area->setFixedSize(text_width + frame, text_height + frame);
-    return area;
-}
-
-// WCAG's relative luminance of a colour, and the contrast ratio of two.
-qreal luminance(const QColor &colour)
-{
-    const auto linear = [](qreal c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-           0.0722 * linear(rgb.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-    return (light + 0.05) / (dark + 0.05);
-}
-
-// How the culprit is marked: bold and underlined, in the palette's own text colour, on the
-// palette's base tinted towards amber, which no selection looks like. The tint is as strong as the
-// text stays readable on it (4.5:1, what WCAG asks of text), in light, dark and high-contrast
-// palettes alike; where even the faintest tint is too close to the text, black or white text is
-// used.
-QTextCharFormat culprit_mark(const QPalette &palette)
-{
-    const QColor base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text);
-    const QColor amber(0xff, 0xb0, 0x00);
-    const auto tinted = [&](qreal amount) {
-        return QColor::fromRgbF(float(base.redF() + amount * (amber.redF() - base.redF())),
-                                float(base.greenF() + amount * (amber.greenF() - base.greenF())),
-                                float(base.blueF() + amount * (amber.blueF() - base.blueF())));
-    };
-    const auto mark = [](const QColor &background, const QColor &foreground) {
-        QTextCharFormat format;
-        format.setBackground(background);
-        format.setForeground(foreground);
-        format.setFontWeight(QFont::Bold);
-        format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-        format.setUnderlineColor(foreground);
-        return format;
-    };
-    const qreal readable = 4.5;
-    for (int tenths = 4; tenths > 0; --tenths) {
-        const QColor background = tinted(tenths / 10.0);
-        if (contrast(text, background) >= readable)
-            return mark(background, text);
-    }
-    const QColor background = tinted(0.4);
-    const bool black_reads_better =
-        contrast(Qt::black, background) > contrast(Qt::white, background);
-    return mark(background, black_reads_better ? QColor(Qt::black) : QColor(Qt::white));
-}
-
-std::u16string_view view_of(const QString &text)
-{
-    return {QStringView(text).utf16(), std::size_t(text.size())};
-}
-
-// Qt presents a plain QWidget as a part of a window; this one is the window, for screen readers a
-// frame named by its title.
-QAccessibleInterface *window_interface(const QString &, QObject *object)
-{
-    auto *window = dynamic_cast<CheckerWindow *>(object);
-    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
-// Where the culprit is, in words, for those who cannot see its highlight: the line and the column
-// (in characters, a surrogate pair being one) of position culprit in the report.
-QString culprit_place(const QString &report, qsizetype culprit)
-{
-    const QStringView before = QStringView(report).left(culprit);
-    const qsizetype line_start = before.lastIndexOf(u'\n') + 1;
-    qsizetype column = 1;
-    for (const QChar c : before.mid(line_start))
-        column += c.isLowSurrogate() ? 0 : 1;
-    return QStringLiteral("The parenthesis at fault is on line %1, column %2")
-        .arg(before.count(u'\n') + 1)
-        .arg(column);
-}
+void present_to_screen_readers_as_a_window();
+std::u16string_view view_of(const QString &text);
 
 const QString result_description = QStringLiteral(
     "Whether the parentheses are balanced, or the text up to the parenthesis at fault and which "
@@ -208,8 +36,7 @@ CheckerWindow::CheckerWindow(QWidget *parent)
       // The same font, found once: where it falls back, finding it scans every installed family.
       output(text_area(this, QStringLiteral("output"), entry->font(), 81, 7))
 {
-    [[maybe_unused]] static const bool presented_as_a_window =
-        (QAccessible::installFactory(window_interface), true);
+    present_to_screen_readers_as_a_window();
     setWindowTitle(QStringLiteral("Parentheses checker"));
     entry->setAccessibleName(QStringLiteral("Text to check"));
     entry->setAccessibleDescription(
@@ -222,7 +49,7 @@ CheckerWindow::CheckerWindow(QWidget *parent)
     output->setAccessibleDescription(result_description);
 
     connect(output->document(), &QTextDocument::contentsChange, this,
-            &CheckerWindow::keep_highlight_on_culprit);
+            [this] { keep_mark_on_culprit(*output); });
 
     // Typing starts at once in the input area; Ctrl+Tab moves on from any widget (see eventFilter).
     entry->setFocus();
@@ -258,9 +85,7 @@ void CheckerWindow::submit_action()
 }
 
 // The report replaces everything in the result area, scrolled to its end so that the culprit and
-// the message are in view, with the culprit (where there is one) marked (see culprit_mark). The
-// highlight is drawn over the text, not part of it: it goes with the next report, and what the
-// user types next to it stays plain.
+// the message are in view, with the culprit (where there is one) marked.
 void CheckerWindow::show_report(const QString &report, qsizetype culprit)
 {
     output->setAccessibleDescription(culprit >= 0 ? culprit_place(report, culprit)
@@ -279,41 +104,7 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
     output->ensureCursorVisible();
     output->setUpdatesEnabled(true);
 
-    QList<QTextEdit::ExtraSelection> highlight;
-    if (culprit >= 0) {
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(output->document());
-        selection.cursor.setPosition(int(culprit));
-        selection.cursor.setPosition(int(culprit) + 1, QTextCursor::KeepAnchor);
-        selection.cursor.setKeepPositionOnInsert(true);
-        selection.format = culprit_mark(output->palette());
-        highlight.append(selection);
-    }
-    output->setExtraSelections(highlight);
-}
-
-// The highlight's cursor runs from just before the culprit (its anchor) to just after it (its
-// position, which stays where it is when text is inserted there). The document moves both with
-// every edit. Once the culprit is deleted they meet, and text inserted there then lies between them
-// with the anchor after the position: the culprit is gone, and so is the highlight. An undo that
-// puts back text just before the culprit can leave the anchor behind it: the culprit is still the
-// one character before the position.
-void CheckerWindow::keep_highlight_on_culprit()
-{
-    QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
-    if (highlight.isEmpty())
-        return;
-    QTextCursor &mark = highlight.first().cursor;
-    const int after = mark.position();
-    if (after - mark.anchor() == 1)
-        return;
-    if (mark.anchor() < after) {
-        mark.setPosition(after - 1);
-        mark.setPosition(after, QTextCursor::KeepAnchor);
-    } else {
-        highlight.clear();
-    }
-    output->setExtraSelections(highlight);
+    mark_culprit(*output, culprit);
 }
 
 bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -329,24 +120,9 @@ bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // A desktop that changes its colours (to a dark theme, say) has the mark made anew from them.
-    if (watched == output && event->type() == QEvent::PaletteChange) {
-        QList<QTextEdit::ExtraSelection> highlight = output->extraSelections();
-        for (QTextEdit::ExtraSelection &selection : highlight)
-            selection.format = culprit_mark(output->palette());
-        output->setExtraSelections(highlight);
-    }
+    if (watched == output && event->type() == QEvent::PaletteChange)
+        recolour_mark(*output);
     return QWidget::eventFilter(watched, event);
-}
-
-QString text_of(const QPlainTextEdit &area)
-{
-    // toPlainText() would also turn no-break spaces into spaces; here only line breaks change.
-    QString text = area.document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
 }
 
 void run()
@@ -355,3 +131,27 @@ void run()
     root.show();
     QApplication::exec();
 }
+
+namespace {
+
+// Qt presents a plain QWidget as a part of a window; this one is the window, for screen readers a
+// frame named by its title.
+QAccessibleInterface *window_interface(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<CheckerWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+void present_to_screen_readers_as_a_window()
+{
+    static bool installed = false;
+    if (!std::exchange(installed, true))
+        QAccessible::installFactory(window_interface);
+}
+
+std::u16string_view view_of(const QString &text)
+{
+    return {QStringView(text).utf16(), std::size_t(text.size())};
+}
+
+} // namespace

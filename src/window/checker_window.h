@@ -23,17 +23,11 @@ protected:
 
 private:
     void show_report(const QString &report, qsizetype culprit);
-    // After each edit of the result area: the highlight marks the culprit or, once it is gone,
-    // nothing.
-    void keep_highlight_on_culprit();
 
     QPlainTextEdit *entry;
     QPushButton *submit_button;
     QPlainTextEdit *output;
 };
-
-// The whole text of a text area, as typed: each line break is one line feed, nothing else changes.
-QString text_of(const QPlainTextEdit &area);
 
 // Shows the checker window and runs the event loop until the window is closed.
 void run();

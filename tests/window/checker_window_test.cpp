@@ -3,6 +3,7 @@
 // The checker window used as a person uses it: real widgets, keys typed and the button clicked.
 #include "checker_window.h"
 #include "reference_check.h"
+#include "text_area.h"
 
 #include <QAccessible>
 #include <QApplication>

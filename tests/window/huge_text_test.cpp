@@ -3,6 +3,7 @@
 // Huge texts pasted into the real window, with the culprit at the very end: the report is right,
 // the input stays as pasted, and the peak memory is printed against the text's own size.
 #include "checker_window.h"
+#include "text_area.h"
 
 #include <QApplication>
 #include <QClipboard>

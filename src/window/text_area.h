@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text areas sized in character cells of a fixed-width font, and their text as typed.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPlainTextEdit;
+class QWidget;
+
+// The system's fixed-width font; where that is missing or not monospaced, the first monospaced
+// family installed; where there is none, the system's choice all the same, whose '0' still sets
+// the width of a column.
+QFont fixed_width_font();
+
+// A text area of font, named name, sized so that exactly columns x lines characters show, whole,
+// wherever it is scrolled; it wraps at whatever character reaches the right edge and has no scroll
+// bars.
+QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
+                          int lines);
+
+// The whole text of a text area, as typed: each line break is one line feed, nothing else changes.
+QString text_of(const QPlainTextEdit &area);
