@@ -20,11 +20,10 @@ printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
 printf '#!/bin/sh\necho apt-get ran\n' >"$bin/apt-get"
 chmod 755 "$bin/dpkg-query" "$bin/apt-get"
 # As root it runs as nobody, who may not read the source tree (a clone in a private folder): the
-# script is copied where nobody can read it, and runs in that folder.
+# script is copied where nobody can read it.
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 install -m 0644 "$setup" "$work/setup"
-cd "$work"
 
 # The arguments; packages the line must name; packages it must not name.
 cases=(
