@@ -10,8 +10,8 @@ entry=$1
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-output=$(desktop-file-validate "$entry" 2>&1) && [ -z "$output" ] ||
-    fail "desktop-file-validate: $output"
+output=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $output"
+[ -z "$output" ] || fail "desktop-file-validate: $output"
 name=$(sed -n 's/^Name=//p' "$entry")
 generic_name=$(sed -n 's/^GenericName=//p' "$entry")
 [ "${generic_name,,}" != "${name,,}" ] || fail "GenericName repeats Name: $generic_name"

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installed icon loads, square and in its colours, as the desktop's clients load it: through
-# gdk-pixbuf (GTK, GNOME Shell, the AppStream tools) by file and by stream, and through rsvg-convert.
+# gdk-pixbuf (GTK, GNOME Shell, the AppStream tools) by file and by stream, and with rsvg-convert.
 # Usage: icon_test.py CMAKE BUILD_DIR APP_ID
 import subprocess
 import sys
@@ -73,4 +73,5 @@ for failure in failures:
     print(f"FAIL: {failure}")
 if failures:
     sys.exit(1)
-print(f"PASS: gdk-pixbuf by file and by stream, and rsvg-convert, at {', '.join(map(str, SIZES))} px")
+print("PASS: gdk-pixbuf by file and by stream, and rsvg-convert, at "
+      f"{', '.join(map(str, SIZES))} px")

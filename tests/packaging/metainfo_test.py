@@ -30,7 +30,10 @@ validation = subprocess.run(
     ["appstreamcli", "validate", "--no-net", "--pedantic", "--strict", "--format=yaml", metainfo],
     capture_output=True, text=True)
 report = yaml.safe_load(validation.stdout)
-issues = (report.get("Issues") or []) if report else [{"tag": "no report", "hint": validation.stderr}]
+if report:
+    issues = report.get("Issues") or []
+else:
+    issues = [{"tag": "no report", "hint": validation.stderr}]
 for issue in issues:
     known = issue["tag"] == "unknown-tag" and issue.get("hint") == "developer"
     expect(issue.get("severity") == "pedantic" or known,
@@ -81,7 +84,8 @@ for kind in ("bugtracker", "vcs-browser"):
 colours = {colour.get("scheme_preference"): colour.text
            for colour in component.findall("branding/color[@type='primary']")}
 expect(colours.get("light") == "#2a64b0", f"the light colour is not the icon's blue: {colours}")
-expect(re.fullmatch(r"#[0-9a-f]{6}", colours.get("dark", "")) and colours["dark"] != colours["light"],
+dark = colours.get("dark", "")
+expect(re.fullmatch(r"#[0-9a-f]{6}", dark) and dark != colours.get("light"),
        f"no dark colour of its own: {colours}")
 expect(component.find("icon[@type='stock']") is None, "a stock icon, which is for system icons")
 
