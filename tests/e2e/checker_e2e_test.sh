@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built program in a real X server: typed into and clicked as a person would, the report read
 # back through the clipboard, a screenshot kept, and the window closed through the window manager.
-# Usage: checker_e2e_test.sh PROGRAM ARTIFACT_DIR
+# Its WM_CLASS is the one the desktop entry names, by which task bars match the two.
+# Usage: checker_e2e_test.sh PROGRAM ARTIFACT_DIR DESKTOP_ENTRY
 set -euo pipefail
 program=$1
 artifacts=$2
+desktop_entry=$3
 mkdir -p "$artifacts"
 source "$(dirname "$0")/x_session.sh"
 
@@ -37,6 +39,11 @@ close_window() {
 open_window
 xprop -id "$window" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "Parentheses checker"' ||
     fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
+# WM_CLASS is instance and class; shells match StartupWMClass against the class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"[^\"]*\", \"$wm_class\"" ||
+    fail "the window's $(xprop -id "$window" WM_CLASS), not the desktop entry's $wm_class"
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 

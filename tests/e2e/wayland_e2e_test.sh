@@ -3,11 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built program on a Wayland compositor: natively, under its app id, typed into and clicked,
 # the report read back through the clipboard, a screenshot kept, and closed by the compositor.
-# Usage: wayland_e2e_test.sh PROGRAM VIRTUAL_POINTER ARTIFACT_DIR
+# Usage: wayland_e2e_test.sh PROGRAM APP_ID VIRTUAL_POINTER ARTIFACT_DIR
 set -euo pipefail
 program=$1
-virtual_pointer=$2
-artifacts=$3
+app_id=$2
+virtual_pointer=$3
+artifacts=$4
 mkdir -p "$artifacts"
 source "$(dirname "$0")/wayland_session.sh"
 

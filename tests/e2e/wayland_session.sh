@@ -1,11 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Wayland end-to-end tests: headless sway with a pointer and a keyboard.
-# Source it with the virtual_pointer program as $virtual_pointer; all is torn down on exit. Beside
-# what session.sh defines, it sets WAYLAND_DISPLAY, SWAYSOCK, HOME, XDG_RUNTIME_DIR, the program's
-# app_id, output_width and output_height, and the as_user array; it defines as_user COMMAND...
-# (runs a command in the session), run_anywhere PROGRAM, pointer, click X Y, type_keys,
-# clipboard_get, clipboard_holds TEXT and clipboard_put TEXT.
+# Source it with the virtual_pointer program as $virtual_pointer and the program's app id as
+# $app_id; all is torn down on exit. Beside what session.sh defines, it sets WAYLAND_DISPLAY,
+# SWAYSOCK, HOME, XDG_RUNTIME_DIR, output_width and output_height, and the as_user array; it
+# defines as_user COMMAND... (runs a command in the session), run_anywhere PROGRAM, pointer,
+# click X Y, type_keys, clipboard_get, clipboard_holds TEXT and clipboard_put TEXT.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # sway refuses to run as root: as root, the whole session runs as nobody. Started in the
@@ -38,7 +38,6 @@ fi
 virtual_pointer=$(run_anywhere "$virtual_pointer")
 
 # The program's window floats, borderless, so that it keeps the size it asks for.
-app_id=org.parentheses_checker.ParenthesesChecker
 output_width=1280
 output_height=800
 cat >"$work/sway.config" <<CONFIG

@@ -44,13 +44,11 @@ files=$(cd "$work/root" && find . -type f | LC_ALL=C sort)
 [ "$files" == "$expected" ] || fail "the package holds:"$'\n'"$files"$'\n'"not:"$'\n'"$expected"
 [ -x "$work/root/usr/bin/parentheses-checker" ] || fail "the program is not executable"
 
-# The desktop entry and the metainfo name the icon that the package installs.
+# The desktop entry names the icon that the package installs (the metainfo takes it from there).
 share=$work/root/usr/share
 grep -qx "Icon=$app_id" "$share/applications/$app_id.desktop" || fail "the desktop entry's icon"
-grep -qF "<icon type=\"stock\">$app_id</icon>" "$share/metainfo/$app_id.metainfo.xml" ||
-    fail "the metainfo names no icon $app_id"
 # One version everywhere: the release in the metainfo, the manual page's footer, the changelog.
-grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" \
+grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" \
     "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo has no release $version"
 man_page=$(zcat "$share/man/man1/parentheses-checker.1.gz")
 grep -qE "^\.TH .* \"Parentheses checker $version\"" <<<"$man_page" ||
