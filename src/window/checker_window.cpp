@@ -4,6 +4,9 @@
 #include "checker_window.h"
 
 #include "balance_check.h"
+#include "busy_cursor.h"
+#include "line_limit.h"
+#include "long_block_layout.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,7 +83,8 @@ qreal overhang(const QFont &font)
 QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
                           int lines)
 {
-    auto *area = new QPlainTextEdit(parent);
+    auto *area = new LineLimitedEdit(parent);
+    keep_layout_of_long_blocks(*area);
     area->setObjectName(name);
     area->setFont(font);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -176,6 +180,7 @@ CheckerWindow::CheckerWindow(QWidget *parent)
 
 void CheckerWindow::submit_action()
 {
+    const BusyCursor busy(entry->document()->characterCount() >= noticeable_text);
     QString input_text = text_of(*entry);
     if (input_text.isEmpty()) {
         show_report(QStringLiteral("Please enter some text."), -1);
