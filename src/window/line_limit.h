@@ -10,7 +10,7 @@ class QTextCursor;
 
 // The longest line, in UTF-16 code units (characters, but two for one beyond the Basic
 // Multilingual Plane), that this Qt lays out and shows; see the README for how it was found.
-constexpr qsizetype longest_line = 50'000'000;
+constexpr qsizetype longest_line = 60'000'000;
 
 // How long the longest line of the area's text would be once text replaced cursor's selection
 // (or was inserted at it), counting only the lines that the insertion touches.
