@@ -17,8 +17,9 @@ longest_line=60000000
 
 # line CHARACTERS [END]: one line of code-like text, balanced, CHARACTERS long with END at its end.
 line() {
-    { yes 'call(argument, [x], {y}) + ' | tr -d '\n' | head -c $(($1 - ${#2})) || true; }
-    printf '%s' "${2:-}"
+    local end=${2:-}
+    { yes 'call(argument, [x], {y}) + ' | tr -d '\n' | head -c $(($1 - ${#end})) || true; }
+    printf '%s' "$end"
 }
 
 "$program" 2>"$work/program.log" &
@@ -50,11 +51,18 @@ entry_shows_text() {
         -crop "$((WIDTH - 40))x$(((entry_bottom - entry_top) / 3))+20+$((entry_top + 3))" \
         -format '%[fx:1-mean]' info: | awk '{ exit !($1 > 0.02) }'
 }
-# paste_and_wait FILE SECONDS: pastes FILE's text over the whole input and waits until it shows.
+# paste_and_wait FILE SECONDS: pastes FILE's text over the whole input and waits until it shows,
+# in an input emptied first, so that what shows is the new text.
 paste_and_wait() {
     xclip -selection clipboard -i "$1"
     click "$entry_x" "$entry_y"
-    xdotool key ctrl+a ctrl+v
+    xdotool key ctrl+a Delete
+    for _ in $(seq $(($2 * 2))); do
+        entry_shows_text || break
+        sleep 0.5
+    done
+    ! entry_shows_text || fail "the input area still shows text after it was emptied"
+    xdotool key ctrl+v
     for _ in $(seq $(($2 * 2))); do
         alive
         entry_shows_text && return 0
@@ -81,15 +89,23 @@ watch_cursor() {
     session_pids+=($watcher)
     wait_until 5 test -s "$work/cursors"
 }
-# cursor_was_busy WHAT: the watcher saw the cursor change and come back to the first one.
+# cursor_was_busy WHAT SECONDS: within SECONDS, the cursor changed and came back to the first one
+# seen (the wait cursor of a theme can be animated: many images in a row).
 cursor_was_busy() {
-    sleep 0.5
+    local first count
+    first=$(head -n1 "$work/cursors")
+    for _ in $(seq $(($2 * 10))); do
+        alive
+        [ "$(wc -l <"$work/cursors")" -ge 2 ] && [ "$(tail -n1 "$work/cursors")" == "$first" ] &&
+            break
+        sleep 0.1
+    done
     kill "$watcher"
     wait "$watcher" 2>/dev/null || true
-    local first last count
-    first=$(head -n1 "$work/cursors") last=$(tail -n1 "$work/cursors") count=$(wc -l <"$work/cursors")
+    count=$(wc -l <"$work/cursors")
     [ "$count" -ge 3 ] || fail "during $1 the cursor never changed ($count cursors seen)"
-    [ "$first" == "$last" ] || fail "after $1 the cursor did not come back"
+    [ "$(tail -n1 "$work/cursors")" == "$first" ] ||
+        fail "after $1 the cursor did not come back within $2 s"
 }
 
 # 1. Once a line of 10 MB shows, the program rests, with the text cursor blinking in it: at its
@@ -130,7 +146,7 @@ xdotool mousemove --window "$window" "$entry_x" "$entry_y"
 sleep 0.3
 watch_cursor
 paste_and_wait "$work/longest" 600
-cursor_was_busy "a paste at the limit"
+cursor_was_busy "a paste at the limit" 60
 copy_entry_to "$work/copied"
 cmp -s "$work/copied" "$work/longest" ||
     fail "a line of $longest_line copied out as $(stat -c %s "$work/copied") bytes, or different"
@@ -143,12 +159,7 @@ xdotool mousemove --window "$window" "$entry_x" "$check_y"
 sleep 0.3
 watch_cursor
 click "$entry_x" "$check_y"
-for _ in $(seq 240); do
-    alive
-    [ "$(wc -l <"$work/cursors")" -ge 3 ] && break
-    sleep 0.5
-done
-cursor_was_busy "a check with a 10 MB report"
+cursor_was_busy "a check with a 10 MB report" 240
 
 echo "PASS: no burn after a long line, a refusal over the limit, the limit shown and copied whole," \
     "the wait cursor during a big paste and a big check"
