@@ -7,6 +7,7 @@
 #include "line_limit.h"
 #include "long_block_layout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -168,6 +169,13 @@ void LongLineTest::a_paste_over_the_limit_is_refused_and_changes_nothing()
                  box->text().contains(QLocale().toString(longest_line)),
              qPrintable(box->text()));
     QCOMPARE(box->icon(), QMessageBox::Warning);
+    // A screen reader meets an alert, and a label in it that says it all.
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    bool told = false;
+    for (int i = 0; i < alert->childCount(); ++i)
+        told = told || alert->child(i)->text(QAccessible::Name) == box->text();
+    QVERIFY(told);
 
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_VERIFY(!refusal());
