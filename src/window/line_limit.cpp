@@ -7,6 +7,7 @@
 
 #include <QDragLeaveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBlock>
@@ -109,6 +110,17 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
         }
     }
     QPlainTextEdit::dropEvent(event);
+}
+
+// A key that edits a line of millions of characters lays the whole line out again, for seconds.
+void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QTextCursor cursor = textCursor();
+    const bool undoing = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    const BusyCursor busy(cursor.block().length() >= noticeable_text ||
+                          cursor.selectionEnd() - cursor.selectionStart() >= noticeable_text ||
+                          (undoing && document()->characterCount() >= noticeable_text));
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QString &action)

@@ -18,7 +18,8 @@ qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
 
 // A plain text area whose pastes and drops keep every line within longest_line: one that would
 // make a longer line is refused with a message that says why, and the area stays as it was. The
-// wait cursor shows while a paste or a drop goes in.
+// wait cursor shows while a paste or a drop goes in, and while a key edits a line, a selection or
+// (undo and redo) a text long enough that the area takes a while over it.
 class LineLimitedEdit : public QPlainTextEdit
 {
 public:
@@ -27,6 +28,7 @@ public:
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Whether text may go in at cursor; if not, says so and why, for what the user did ("paste").

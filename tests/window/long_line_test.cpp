@@ -41,6 +41,7 @@ private Q_SLOTS:
     void a_line_made_long_by_joining_two_keeps_its_layout();
     void the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run();
     void a_small_check_leaves_the_cursor_alone();
+    void a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_elsewhere_does_not();
 
 private:
     // What the override cursor was each time area's document changed.
@@ -265,6 +266,25 @@ void LongLineTest::a_small_check_leaves_the_cursor_alone()
     });
     QVERIFY(!checking.isEmpty());
     QVERIFY(!checking.contains(int(Qt::WaitCursor)));
+}
+
+// A line of a million characters, and a short one after it.
+void LongLineTest::a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_elsewhere_does_not()
+{
+    QApplication::clipboard()->setText(QString(noticeable_text, u'x') + QStringLiteral("\nshort"));
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    const QList<int> in_short =
+        cursors_while_changing(entry, [this] { QTest::keyClick(entry, Qt::Key_A); });
+    QCOMPARE(in_short, QList<int>{-1});
+
+    QTest::keyClick(entry, Qt::Key_Home, Qt::ControlModifier);
+    const QList<int> in_long =
+        cursors_while_changing(entry, [this] { QTest::keyClick(entry, Qt::Key_A); });
+    QCOMPARE(in_long, QList<int>{Qt::WaitCursor});
+    const QList<int> undoing = cursors_while_changing(
+        entry, [this] { QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier); });
+    QVERIFY(!undoing.isEmpty() && undoing.count(int(Qt::WaitCursor)) == undoing.size());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(LongLineTest)
