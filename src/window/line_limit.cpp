@@ -113,13 +113,26 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
 }
 
 // A key that edits a line of millions of characters lays the whole line out again, for seconds.
+// One that joins two lines (Backspace at a line's start, Delete at its end, typing over or cutting
+// a selection across lines) could make a line too long, as a paste could.
 void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QTextCursor cursor = textCursor();
+    QTextCursor cursor = textCursor();
     const bool undoing = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
     const BusyCursor busy(cursor.block().length() >= noticeable_text ||
                           cursor.selectionEnd() - cursor.selectionStart() >= noticeable_text ||
                           (undoing && document()->characterCount() >= noticeable_text));
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint();
+    if (!cursor.hasSelection() && event->key() == Qt::Key_Backspace && cursor.atBlockStart())
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    else if (!cursor.hasSelection() && event->key() == Qt::Key_Delete && cursor.atBlockEnd())
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const bool joins = cursor.hasSelection() &&
+                       (typed || event->key() == Qt::Key_Backspace ||
+                        event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut));
+    if (joins && !fits(cursor, typed ? QStringView(event->text()) : QStringView(),
+                       QStringLiteral("changed")))
+        return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -140,8 +153,10 @@ bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QS
         QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("line_too_long"));
     box->setInformativeText(
-        QStringLiteral("Nothing was changed, and the text is still where it came from. Break its "
-                       "longest lines into shorter ones, then try again."));
+        action == QStringLiteral("changed")
+            ? QStringLiteral("Nothing was changed. Break the lines into shorter ones first.")
+            : QStringLiteral("Nothing was changed, and the text is still where it came from. "
+                             "Break its longest lines into shorter ones, then try again."));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return false;

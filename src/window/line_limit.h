@@ -16,10 +16,10 @@ constexpr qsizetype longest_line = 60'000'000;
 // (or was inserted at it), counting only the lines that the insertion touches.
 qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text);
 
-// A plain text area whose pastes and drops keep every line within longest_line: one that would
-// make a longer line is refused with a message that says why, and the area stays as it was. The
-// wait cursor shows while a paste or a drop goes in, and while a key edits a line, a selection or
-// (undo and redo) a text long enough that the area takes a while over it.
+// A plain text area whose pastes, drops and keys keep every line within longest_line: one that
+// would make a longer line is refused with a message that says why, and the area stays as it was.
+// The wait cursor shows while a paste or a drop goes in, and while a key edits a line, a selection
+// or (undo and redo) a text long enough that the area takes a while over it.
 class LineLimitedEdit : public QPlainTextEdit
 {
 public:
@@ -31,6 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Whether text may go in at cursor; if not, says so and why, for what the user did ("paste").
+    // Whether text may replace cursor's selection; if not, says so and why, for what the user did
+    // ("pasted", "dropped", "changed").
     bool fits(const QTextCursor &cursor, QStringView text, const QString &action);
 };

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class LongLineTest : public QObject
 {
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void a_paste_over_the_limit_is_refused_and_changes_nothing_data();
     void a_paste_over_the_limit_is_refused_and_changes_nothing();
     void a_drop_over_the_limit_is_refused_and_changes_nothing();
+    void joining_two_lines_over_the_limit_is_refused_and_changes_nothing();
     void long_lines_keep_their_layout_and_short_ones_do_not();
     void a_line_made_long_by_joining_two_keeps_its_layout();
     void the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run();
@@ -202,6 +204,33 @@ void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
     QCOMPARE(text_of(*entry), QStringLiteral("keep"));
     QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not dropped")));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// Two lines that fit, but not as one: Backspace at the second's start and Delete at the first's
+// end would join them.
+void LongLineTest::joining_two_lines_over_the_limit_is_refused_and_changes_nothing()
+{
+    const QString half(longest_line / 2 + 1, u'x');
+    QApplication::clipboard()->setText(half + u'\n' + half);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(entry->document()->blockCount(), 2);
+    const int undo_steps = entry->document()->availableUndoSteps();
+    const int second_start = int(half.size()) + 1;
+    for (const auto &[key, at] : {std::pair{Qt::Key_Backspace, second_start},
+                                  std::pair{Qt::Key_Delete, second_start - 1}}) {
+        QTextCursor cursor = entry->textCursor();
+        cursor.setPosition(at);
+        entry->setTextCursor(cursor);
+
+        QTest::keyClick(entry, key);
+
+        QCOMPARE(entry->document()->blockCount(), 2);
+        QCOMPARE(entry->document()->characterCount(), 2 * half.size() + 2);
+        QCOMPARE(entry->document()->availableUndoSteps(), undo_steps);
+        QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not changed")));
+        QTest::keyClick(refusal(), Qt::Key_Return);
+        QTRY_VERIFY(!refusal());
+    }
 }
 
 // Many short lines around two long ones, one in the middle and one at the end of the paste.
