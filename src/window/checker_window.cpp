@@ -4,6 +4,7 @@
 #include "checker_window.h"
 
 #include "balance_check.h"
+#include "busy_cursor.h"
 #include "culprit_mark.h"
 #include "text_area.h"
 
@@ -73,6 +74,7 @@ CheckerWindow::CheckerWindow(QWidget *parent)
 
 void CheckerWindow::submit_action()
 {
+    const BusyCursor busy(entry->document()->characterCount() >= noticeable_text);
     QString input_text = text_of(*entry);
     if (input_text.isEmpty()) {
         show_report(QStringLiteral("Please enter some text."), -1);

@@ -3,6 +3,9 @@
 // Text areas sized in character cells: the font chosen, the width and height worked out from it.
 #include "text_area.h"
 
+#include "line_limit.h"
+#include "long_block_layout.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPalette>
@@ -37,12 +40,12 @@ bool monospaced(const QFont &font)
 // much before it moved outside the viewport.
 constexpr int text_margin = 4;
 
-// A plain text area whose margin is outside its viewport, where QAbstractScrollArea lets only its
-// own kind put it.
-class TextArea : public QPlainTextEdit
+// A text area that keeps its lines within the longest one shown, with its margin outside its
+// viewport, where QAbstractScrollArea lets only its own kind put it.
+class TextArea : public LineLimitedEdit
 {
 public:
-    explicit TextArea(QWidget *parent) : QPlainTextEdit(parent)
+    explicit TextArea(QWidget *parent) : LineLimitedEdit(parent)
     {
         document()->setDocumentMargin(0);
         setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
@@ -69,6 +72,7 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
                           int lines)
 {
     auto *area = new TextArea(parent);
+    keep_layout_of_long_blocks(*area);
     area->setObjectName(name);
     area->setFont(font);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -1,0 +1,163 @@
+// SPDX-FileCopyrightText: 2026 The Parentheses checker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The longest line a text area takes, and a text area that refuses pastes and drops beyond it.
+#include "line_limit.h"
+
+#include "busy_cursor.h"
+
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+namespace {
+
+// Where inserted text starts a new line, as the text cursor splits it: at a line feed, a carriage
+// return (with the line feed after it, if any, as one break), a paragraph separator, or the marks
+// of a frame's start and end.
+bool ends_line(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xfdd0' ||
+           c == u'\xfdd1';
+}
+
+struct Lines
+{
+    qsizetype first = 0;   // up to the first line break
+    qsizetype longest = 0; // of those between the first break and the last
+    qsizetype last = 0;    // after the last line break
+    bool one = true;       // no line break at all: first and last are the same line
+};
+
+// One plain pass: it takes a small part of the time that the area then takes to insert the text.
+Lines lines_of(QStringView text)
+{
+    Lines lines;
+    qsizetype line_start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!ends_line(text[i]))
+            continue;
+        const qsizetype length = i - line_start;
+        if (lines.one)
+            lines.first = length;
+        else
+            lines.longest = std::max(lines.longest, length);
+        lines.one = false;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        line_start = i + 1;
+    }
+    lines.last = text.size() - line_start;
+    return lines;
+}
+
+} // namespace
+
+qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
+{
+    const QTextDocument *document = cursor.document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QTextBlock first = document->findBlock(start);
+    const QTextBlock last = document->findBlock(end);
+    // What stays of the lines at either end of the selection (a block's length counts its break).
+    const qsizetype before = start - first.position();
+    const qsizetype after = last.position() + last.length() - 1 - end;
+    const Lines lines = lines_of(text);
+    if (lines.one)
+        return before + text.size() + after;
+    return std::max({before + lines.first, lines.longest, lines.last + after});
+}
+
+LineLimitedEdit::LineLimitedEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+
+// Every paste goes through here: Ctrl+V, Shift+Insert, the context menu and the middle button, and
+// so does a drop once dropEvent let it in.
+void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
+{
+    // Fetching a big text from another program takes a while too.
+    const BusyCursor busy;
+    if (!source || !source->hasText())
+        return QPlainTextEdit::insertFromMimeData(source);
+    // Fetched once: another program's clipboard sends the whole text again for each request.
+    const QString text = source->text();
+    if (!fits(textCursor(), text, QStringLiteral("pasted")))
+        return;
+    QMimeData fetched;
+    fetched.setText(text);
+    QPlainTextEdit::insertFromMimeData(&fetched);
+}
+
+// Checked before the area takes the drop, since a move inside the area takes the text out of its
+// old place before it goes through insertFromMimeData.
+void LineLimitedEdit::dropEvent(QDropEvent *event)
+{
+    const QMimeData *source = event->mimeData();
+    if (source && source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
+        const BusyCursor busy;
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        if (!fits(at, source->text(), QStringLiteral("dropped"))) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+            // Takes away the mark of where the drop would have gone.
+            QDragLeaveEvent leave;
+            QPlainTextEdit::dragLeaveEvent(&leave);
+            return;
+        }
+    }
+    QPlainTextEdit::dropEvent(event);
+}
+
+// A key that edits a line of millions of characters lays the whole line out again, for seconds.
+// One that joins two lines (Backspace at a line's start, Delete at its end, typing over or cutting
+// a selection across lines) could make a line too long, as a paste could.
+void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    const bool undoing = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    const BusyCursor busy(cursor.block().length() >= noticeable_text ||
+                          cursor.selectionEnd() - cursor.selectionStart() >= noticeable_text ||
+                          (undoing && document()->characterCount() >= noticeable_text));
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint();
+    if (!cursor.hasSelection() && event->key() == Qt::Key_Backspace && cursor.atBlockStart())
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    else if (!cursor.hasSelection() && event->key() == Qt::Key_Delete && cursor.atBlockEnd())
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const bool joins = cursor.hasSelection() &&
+                       (typed || event->key() == Qt::Key_Backspace ||
+                        event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut));
+    if (joins && !fits(cursor, typed ? QStringView(event->text()) : QStringView(),
+                       QStringLiteral("changed")))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QString &action)
+{
+    const qsizetype length = longest_line_after_insert(cursor, text);
+    if (length <= longest_line)
+        return true;
+    // Told in a message box of its own, which screen readers read out as an alert; the text areas
+    // stay as they were.
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Line too long"),
+        QStringLiteral("The text was not %1: it would make a line of %L2 characters, and this "
+                       "window can show lines of at most %L3 characters.")
+            .arg(action)
+            .arg(length)
+            .arg(longest_line),
+        QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("line_too_long"));
+    box->setInformativeText(
+        action == QStringLiteral("changed")
+            ? QStringLiteral("Nothing was changed. Break the lines into shorter ones first.")
+            : QStringLiteral("Nothing was changed, and the text is still where it came from. "
+                             "Break its longest lines into shorter ones, then try again."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
+}
