@@ -6,6 +6,7 @@
 #include "checker_window.h"
 #include "line_limit.h"
 #include "long_block_layout.h"
+#include "text_area.h"
 
 #include <QAccessible>
 #include <QApplication>
