@@ -17,13 +17,11 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <string_view>
 #include <utility>
 
 namespace {
 
 void present_to_screen_readers_as_a_window();
-std::u16string_view view_of(const QString &text);
 
 const QString result_description = QStringLiteral(
     "Whether the parentheses are balanced, or the text up to the parenthesis at fault and which "
@@ -149,11 +147,6 @@ void present_to_screen_readers_as_a_window()
     static bool installed = false;
     if (!std::exchange(installed, true))
         QAccessible::installFactory(window_interface);
-}
-
-std::u16string_view view_of(const QString &text)
-{
-    return {QStringView(text).utf16(), std::size_t(text.size())};
 }
 
 } // namespace

@@ -112,3 +112,8 @@ QString text_of(const QPlainTextEdit &area)
     }
     return text;
 }
+
+std::u16string_view view_of(const QString &text)
+{
+    return {QStringView(text).utf16(), std::size_t(text.size())};
+}

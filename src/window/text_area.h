@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text areas sized in character cells of a fixed-width font, and their text as typed.
+// Text areas sized in character cells of a fixed-width font, and their text as typed and as the
+// check reads it.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <string_view>
 
 class QPlainTextEdit;
 class QWidget;
@@ -22,3 +24,6 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
 
 // The whole text of a text area, as typed: each line break is one line feed, nothing else changes.
 QString text_of(const QPlainTextEdit &area);
+
+// A text's UTF-16 code units, in place, as the balance check reads them.
+std::u16string_view view_of(const QString &text);

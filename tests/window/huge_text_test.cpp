@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Huge texts pasted into the real window, with the culprit at the very end: the report is right,
 // the input stays as pasted, and the peak memory is printed against the text's own size.
-#include "checker_window.h"
 #include "text_area.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -55,7 +53,7 @@ QString text_of_size(qsizetype size, bool one_line)
 
 } // namespace
 
-class HugeTextTest : public QObject
+class HugeTextTest : public WindowFixture
 {
     Q_OBJECT
 
@@ -80,12 +78,6 @@ void HugeTextTest::pasted_and_checked()
     QFETCH(qsizetype, size);
     QFETCH(bool, one_line);
     QFETCH(QChar, culprit);
-    const auto window = std::make_unique<CheckerWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto *entry = window->findChild<QPlainTextEdit *>(QStringLiteral("entry"));
-    auto *output = window->findChild<QPlainTextEdit *>(QStringLiteral("output"));
-
     QString text = text_of_size(size, one_line);
     text += culprit;
     const double text_mib = double(text.size()) * 2 / (1024.0 * 1024.0);
@@ -94,8 +86,7 @@ void HugeTextTest::pasted_and_checked()
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
     const double pasted = status_mib("VmRSS");
     reset_peak();
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("submit_button")),
-                      Qt::LeftButton);
+    check();
     const double peak = status_mib("VmHWM");
     const double checked = status_mib("VmRSS");
 
