@@ -7,6 +7,7 @@
 #include "line_limit.h"
 #include "long_block_layout.h"
 #include "text_area.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,22 +17,19 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <functional>
-#include <memory>
 #include <utility>
 
-class LongLineTest : public QObject
+class LongLineTest : public WindowFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
 
     void an_insertion_counts_the_lines_it_touches_data();
@@ -64,25 +62,12 @@ private:
     {
         return window->findChild<QMessageBox *>(QStringLiteral("line_too_long"));
     }
-
-    std::unique_ptr<CheckerWindow> window;
-    QPlainTextEdit *entry = nullptr;
-    QPlainTextEdit *output = nullptr;
 };
 
-void LongLineTest::init()
-{
-    window = std::make_unique<CheckerWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    entry = window->findChild<QPlainTextEdit *>(QStringLiteral("entry"));
-    output = window->findChild<QPlainTextEdit *>(QStringLiteral("output"));
-    QVERIFY(entry && output);
-}
-
+// The fixture's, and the clipboard emptied of the test's texts, some of which are huge.
 void LongLineTest::cleanup()
 {
-    window.reset();
+    WindowFixture::cleanup();
     QApplication::clipboard()->clear();
 }
 
@@ -277,10 +262,7 @@ void LongLineTest::the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run()
     QCOMPARE(pasting, QList<int>{Qt::WaitCursor});
     QVERIFY(!QApplication::overrideCursor());
 
-    const QList<int> checking = cursors_while_changing(output, [this] {
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("submit_button")),
-                          Qt::LeftButton);
-    });
+    const QList<int> checking = cursors_while_changing(output, [this] { check(); });
     QVERIFY(!checking.isEmpty());
     QVERIFY(checking.count(int(Qt::WaitCursor)) == checking.size());
     QVERIFY(!QApplication::overrideCursor());
@@ -290,10 +272,7 @@ void LongLineTest::the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run()
 void LongLineTest::a_small_check_leaves_the_cursor_alone()
 {
     QTest::keyClicks(entry, QStringLiteral("f(a, (b)"));
-    const QList<int> checking = cursors_while_changing(output, [this] {
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("submit_button")),
-                          Qt::LeftButton);
-    });
+    const QList<int> checking = cursors_while_changing(output, [this] { check(); });
     QVERIFY(!checking.isEmpty());
     QVERIFY(!checking.contains(int(Qt::WaitCursor)));
 }
