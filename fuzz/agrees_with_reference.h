@@ -26,8 +26,8 @@ template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> 
     require(balance::checkline(line) == expected);
 
     std::basic_string<CharT> text(line);
-    const balance::culprit found =
-        balance::checkline_in_place(text, std::basic_string_view<CharT>(text));
+    const balance::culprit found = balance::find_culprit(std::basic_string_view<CharT>(text));
+    balance::make_report_in_place<CharT>(text, found);
     require(text == expected);
     require(balance::report_for(line, found) == expected); // the culprit that the window highlights
 

@@ -51,18 +51,21 @@ template <class CharT> constexpr std::basic_string_view<CharT> ending(missing ki
     return view(balanced<CharT>);
 }
 
-// Makes text, which holds at least the checked text up to its culprit, into the report: cut just
-// after the culprit (keeping the buffer), or emptied for a balanced text, then the ending added.
-template <class CharT, class Text> void finish_report(Text &text, culprit found)
+} // namespace detail
+
+// Makes text, the checked text itself or at least its part up to the culprit found in it, into its
+// check report, for a caller that owns the text: cut just after the culprit (keeping the buffer),
+// or emptied for a balanced text, then the message added; a huge text is never held twice. Text
+// is a std::basic_string<CharT> or, for UTF-16, a QString; the culprit's position in the report
+// is the same as in the text.
+template <class CharT, class Text> void make_report_in_place(Text &text, culprit found)
 {
     if (found.kind == missing::none)
         text = Text();
     else
         text.resize(found.pos + 1);
-    text.append(ending<CharT>(found.kind));
+    text.append(detail::ending<CharT>(found.kind));
 }
-
-} // namespace detail
 
 // The report for line whose culprit, found by find_culprit, is `found`. It is reserved once and
 // the prefix copied once, since it can be as long as the whole text.
@@ -74,7 +77,7 @@ std::basic_string<CharT> report_for(std::basic_string_view<CharT> line, culprit 
         report.reserve(found.pos + 1 + detail::right_message<CharT>.size());
         report.assign(line.substr(0, found.pos + 1));
     }
-    detail::finish_report<CharT>(report, found);
+    make_report_in_place<CharT>(report, found);
     return report;
 }
 
@@ -99,18 +102,6 @@ std::basic_string<CharT> missing_right(std::basic_string_view<CharT> line, std::
 template <class CharT> std::basic_string<CharT> checkline(std::basic_string_view<CharT> line)
 {
     return report_for(line, find_culprit(line));
-}
-
-// checkline's report made in place of the text itself, for a caller that owns it: the text is cut
-// just after the culprit and the message appended, so a huge text is never held twice. line
-// views text, which is a std::basic_string<CharT> or, for UTF-16, a QString. Returns the culprit,
-// whose position in the report is the same as in the text.
-template <class CharT, class Text>
-culprit checkline_in_place(Text &text, std::basic_string_view<CharT> line)
-{
-    const culprit found = find_culprit(line);
-    detail::finish_report<CharT>(text, found);
-    return found;
 }
 
 } // namespace balance

@@ -80,7 +80,8 @@ void CheckerWindow::submit_action()
     }
     // The report is made over the copy just read, so that a huge input is not held twice more.
     QString result = std::move(input_text);
-    const balance::culprit found = balance::checkline_in_place(result, view_of(result));
+    const balance::culprit found = balance::find_culprit(view_of(result));
+    balance::make_report_in_place<char16_t>(result, found);
     show_report(result, found.kind == balance::missing::none ? -1 : qsizetype(found.pos));
 }
 

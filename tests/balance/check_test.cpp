@@ -69,7 +69,8 @@ class CheckReport : public testing::TestWithParam<check_case>
 // The report made in place of the text is the same as the one made beside it.
 template <class CharT> std::basic_string<CharT> in_place(std::basic_string<CharT> text)
 {
-    balance::checkline_in_place(text, std::basic_string_view<CharT>(text));
+    const balance::culprit found = balance::find_culprit(std::basic_string_view<CharT>(text));
+    balance::make_report_in_place<CharT>(text, found);
     return text;
 }
 
