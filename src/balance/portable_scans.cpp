@@ -63,7 +63,7 @@ template <class CharT> struct portable_blocks
             depth += int(block[i] == CharT('(')) - int(block[i] == CharT(')'));
             lowest = std::min(lowest, depth);
         }
-        return {depth, lowest < (from_end ? floor + depth : floor)};
+        return {depth, lowest < (from_end ? floor + depth : floor), true};
     }
 };
 

@@ -32,6 +32,7 @@ struct block_steps
 {
     int change;
     bool dips;
+    bool plain; // may hold no parenthesis: worth looking for plain stretches after it
 };
 
 // The floor for a count of open parentheses: none lower is reached within a block, and it fits
@@ -79,8 +80,9 @@ template <class Blocks, class CharT>
     constexpr std::size_t at_once = Blocks::size / block_size;
     constexpr std::size_t stretch = std::max(stretch_blocks, at_once);
     const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
+    bool plain = true;
     for (std::size_t b = 0; b < blocks;) {
-        while (b + stretch <= blocks &&
+        while (plain && b + stretch <= blocks &&
                !Blocks::any_in_stretch(text + b * block_size, stretch * block_size))
             b += stretch;
         for (const std::size_t end = std::min(blocks, b + stretch); b < end; b += at_once) {
@@ -91,6 +93,7 @@ template <class Blocks, class CharT>
             if (s.dips)
                 return b * block_size + first_unmatched_close(chars, Blocks::size, depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
+            plain = s.plain;
         }
     }
     return nowhere;

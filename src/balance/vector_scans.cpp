@@ -101,12 +101,24 @@ template <class Lane> struct vector_blocks
     static block_steps steps(const Lane *chunk, std::size_t count, bool from_end)
     {
         const bytes_tag d;
+        const hn::Repartition<std::uint8_t, bytes_tag> du;
+        // x ^ 0x28 is 0 for "(", 1 for ")" and more for any other byte; raised by 0x7E with
+        // saturation, only those two stay below 0x80, which a table lookup reads (giving 0 for the
+        // rest): +1 at 0x7E's low half, -1 at 0x7F's. Three operations a row on every target.
+        alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 1, -1};
+        const bytes steps_of = hn::LoadDup128(d, step);
         bytes v[rows];
+        bytes any = hn::Zero(d);
         for (std::size_t i = 0; i < rows; ++i) {
-            const bytes text = row_at(chunk + reverse(i) * hn::Lanes(d));
-            v[i] = hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
-                           hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+            const auto text = hn::BitCast(du, row_at(chunk + reverse(i) * hn::Lanes(d)));
+            const auto index =
+                hn::SaturatedAdd(hn::Xor(text, hn::Set(du, 0x28)), hn::Set(du, 0x7E));
+            v[i] = hn::TableLookupBytesOr0(steps_of, hn::BitCast(d, index));
+            any = hn::Or(any, v[i]);
         }
+        if (hn::AllTrue(d, hn::Eq(any, hn::Zero(d))))
+            return {0, false, true};
         interleave<std::uint8_t>(v);
         interleave<std::uint16_t>(v);
         interleave<std::uint32_t>(v);
@@ -119,7 +131,6 @@ template <class Lane> struct vector_blocks
         }
 
         // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
-        const hn::Repartition<std::uint8_t, bytes_tag> du;
         const hn::Repartition<std::uint64_t, bytes_tag> d64;
         const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
         const int total =
@@ -127,7 +138,7 @@ template <class Lane> struct vector_blocks
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? total : 0);
         if (start >= std::int64_t(size))
-            return {total, false}; // too few ")" to reach zero
+            return {total, false, false}; // too few ")" to reach zero
 
         // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
         // the blocks before it in its row, and of the rows before it.
@@ -161,7 +172,7 @@ template <class Lane> struct vector_blocks
             hn::Or(hn::Lt(low, hn::Set(d, floor)),
                    hn::Or(hn::Gt(at, hn::Set(d, 111)), hn::Lt(at, hn::Set(d, -112))));
         if (hn::AllFalse(d, doubt))
-            return {total, false};
+            return {total, false, false};
         alignas(64) std::int8_t changes[hn::MaxLanes(d)];
         alignas(64) std::int8_t lowests[hn::MaxLanes(d)];
         hn::Store(change, d, changes);
@@ -170,10 +181,10 @@ template <class Lane> struct vector_blocks
         for (std::size_t s = 0; s < hn::Lanes(d); ++s) {
             const std::size_t lane = s % blocks_in_row * 16 + s / blocks_in_row;
             if (depth + lowests[lane] < 0)
-                return {total, true};
+                return {total, true, false};
             depth += changes[lane];
         }
-        return {total, false};
+        return {total, false, false};
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
