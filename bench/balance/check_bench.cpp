@@ -271,7 +271,7 @@ int main(int argc, char **argv)
             register_text<char16_t>(c, size, "utf16");
         }
     benchmark::Initialize(&argc, argv);
-    bench::timing_reporter reporter;
+    bench::timing_reporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_ratios(reporter);
     benchmark::Shutdown();

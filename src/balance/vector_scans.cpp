@@ -23,9 +23,9 @@ namespace balance::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Lane is uint8_t for UTF-8 and uint16_t for UTF-16. Every vector target holds a multiple of 16
-// bytes. The one-lane scalar target has no vectors to use and builds nothing here: the portable
-// code serves instead.
-#if HWY_TARGET != HWY_SCALAR
+// bytes. Highway's fallbacks, the one-lane scalar target and the emulated vectors, build nothing
+// here: the portable code serves instead.
+#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 
 using bytes_tag = hn::ScalableTag<std::int8_t>;
 using bytes = hn::Vec<bytes_tag>;
@@ -43,15 +43,15 @@ inline bytes row_at(const std::uint16_t *p)
 {
     const hn::Repartition<std::int16_t, bytes_tag> units;
     const auto *q = reinterpret_cast<const std::int16_t *>(p);
-    const auto first = hn::LoadU(units, q).raw;
-    const auto second = hn::LoadU(units, q + hn::Lanes(units)).raw;
+    const auto first = hn::LoadU(units, q);
+    const auto second = hn::LoadU(units, q + hn::Lanes(units));
 #if HWY_TARGET == HWY_AVX3
     const auto order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
-    return bytes{_mm512_permutexvar_epi64(order, _mm512_packs_epi16(first, second))};
+    return bytes{_mm512_permutexvar_epi64(order, _mm512_packs_epi16(first.raw, second.raw))};
 #elif HWY_TARGET == HWY_AVX2
-    return bytes{_mm256_permute4x64_epi64(_mm256_packs_epi16(first, second), 0xD8)};
+    return bytes{_mm256_permute4x64_epi64(_mm256_packs_epi16(first.raw, second.raw), 0xD8)};
 #else
-    return bytes{_mm_packs_epi16(first, second)};
+    return bytes{_mm_packs_epi16(first.raw, second.raw)};
 #endif
 }
 
@@ -222,7 +222,7 @@ instruction_set_scans scans(instructions set)
         set, {size, forward<char>, backward<char>}, {size, forward<char16_t>, backward<char16_t>}};
 }
 
-#endif // HWY_TARGET != HWY_SCALAR
+#endif // HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 
 } // namespace balance::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
