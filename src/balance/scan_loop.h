@@ -22,8 +22,16 @@ inline constexpr std::size_t most_at_once = 16 * block_size;
 // How far ahead of the scan memory is asked for, within a text too large for the caches: the
 // scans keep too few reads in flight for the processor's own prefetching. In the caches asking
 // costs more than it gains.
-inline constexpr std::size_t prefetch_blocks = 32;
+inline constexpr std::size_t prefetch_blocks = 96;
 inline constexpr std::size_t cached_bytes = std::size_t(1) << 20;
+
+// Asks for every cache line of `size` characters from p: the vector scans read a chunk's rows out
+// of order, which the processor's own prefetching does not follow.
+template <std::size_t size, class CharT> void ask_for(const CharT *p)
+{
+    for (std::size_t line = 0; line < size * sizeof(CharT); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(p) + line);
+}
 
 // What a block (or a vector scan's chunk) does to the depth, counting +1 for each "(" and -1 for
 // each ")": its change across it, and whether the depth reaches below zero inside it, count "("
@@ -87,8 +95,8 @@ template <class Blocks, class CharT>
             b += stretch;
         for (const std::size_t end = std::min(blocks, b + stretch); b < end; b += at_once) {
             const CharT *chars = text + b * block_size;
-            for (std::size_t i = 0; far && i < at_once && b + prefetch_blocks + i < blocks; ++i)
-                __builtin_prefetch(chars + (prefetch_blocks + i) * block_size);
+            if (far && b + prefetch_blocks + at_once <= blocks)
+                ask_for<Blocks::size>(chars + prefetch_blocks * block_size);
             const block_steps s = Blocks::steps(chars, depth, false);
             if (s.dips)
                 return b * block_size + first_unmatched_close(chars, Blocks::size, depth);
@@ -109,8 +117,8 @@ template <class Blocks, class CharT>
     for (std::size_t b = blocks; b >= at_once;) {
         b -= at_once;
         const CharT *chars = text + b * block_size;
-        for (std::size_t i = 0; far && i < at_once && b >= prefetch_blocks - i; ++i)
-            __builtin_prefetch(chars - (prefetch_blocks - i) * block_size);
+        if (far && b >= prefetch_blocks)
+            ask_for<Blocks::size>(chars - prefetch_blocks * block_size);
         const block_steps s = Blocks::steps(chars, waiting, true);
         if (s.dips)
             return b * block_size + last_unmatched_open(chars, Blocks::size, waiting);
