@@ -21,11 +21,11 @@ culprit find(std::basic_string_view<CharT> line, const detail::scan_set<CharT> &
 {
     const std::size_t whole = line.size() / scans.at_once * scans.at_once;
     const auto rest = line.substr(whole);
-    std::array<CharT, detail::most_at_once> tail; // the last characters, padded with NUL
-    std::fill(std::copy(rest.begin(), rest.end(), tail.begin()), tail.begin() + scans.at_once,
-              CharT());
     const std::size_t blocks = whole / block_size;
     const std::size_t tail_blocks = rest.empty() ? 0 : scans.at_once / block_size;
+    std::array<CharT, detail::most_at_once> tail; // the last characters, padded with NUL
+    std::fill(std::copy(rest.begin(), rest.end(), tail.begin()),
+              tail.begin() + tail_blocks * block_size, CharT());
 
     std::size_t depth = 0;
     if (const std::size_t pos = scans.forward(line.data(), blocks, depth); pos != nowhere)
