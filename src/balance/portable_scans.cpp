@@ -45,7 +45,7 @@ template <class CharT> struct portable_blocks
 {
     static constexpr std::size_t size = block_size;
 
-    static bool any_in_stretch(const CharT *stretch, std::size_t length)
+    template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         std::uint64_t any = 0;
         for (std::size_t w = 0; w < length / lanes_of<CharT>::count; ++w)

@@ -78,7 +78,7 @@ std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_
 }
 
 // Blocks decides Blocks::size characters at a time, a whole number of blocks: steps(p, count,
-// from_end), and any_in_stretch(p, length): whether `length` characters from p hold any
+// from_end), and any_in_stretch<length>(p): whether `length` characters from p hold any
 // parenthesis. Those are passed whole unless the depth can reach zero inside them, which happens
 // at most once in a text: at the culprit.
 template <class Blocks, class CharT>
@@ -91,7 +91,7 @@ template <class Blocks, class CharT>
     bool plain = true;
     for (std::size_t b = 0; b < blocks;) {
         while (plain && b + stretch <= blocks &&
-               !Blocks::any_in_stretch(text + b * block_size, stretch * block_size))
+               !Blocks::template any_in_stretch<stretch * block_size>(text + b * block_size))
             b += stretch;
         for (const std::size_t end = std::min(blocks, b + stretch); b < end; b += at_once) {
             const CharT *chars = text + b * block_size;

@@ -189,7 +189,7 @@ template <class Lane> struct vector_blocks
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
     // the stretch and a single compare, the fewest operations per character.
-    static bool any_in_stretch(const Lane *stretch, std::size_t length)
+    template <std::size_t length> static bool any_in_stretch(const Lane *stretch)
     {
         const hn::ScalableTag<Lane> d;
         const auto open_paren = hn::Set(d, Lane('('));
