@@ -8,6 +8,7 @@
 #include "texts.h"
 #include "timing_reporter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +86,55 @@ const std::vector<text_case> cases = {
     make_case<open_pairs>("open-pairs"),
 };
 
+// The scans that the checkline benchmarks use: the best that this processor runs, unless
+// --scans=NAME picks another of usable_scans(), so that every instruction set can be measured on
+// one machine.
+const balance::detail::instruction_set_scans *chosen = nullptr;
+
+const char *name_of(balance::detail::instructions set)
+{
+    using balance::detail::instructions;
+    switch (set) {
+    case instructions::portable:
+        return "portable";
+    case instructions::ssse3:
+        return "ssse3";
+    case instructions::sse4:
+        return "sse4";
+    case instructions::avx2:
+        return "avx2";
+    case instructions::avx512:
+        return "avx512";
+    }
+    return "?";
+}
+
+// Takes --scans=NAME out of the arguments; false if NAME is not usable here.
+bool choose_scans(int &argc, char **argv)
+{
+    const auto &usable = balance::detail::usable_scans();
+    chosen = &usable.back();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--scans=", 8) != 0)
+            continue;
+        const auto named = std::find_if(usable.begin(), usable.end(), [&](const auto &scans) {
+            return std::strcmp(name_of(scans.set), argv[i] + 8) == 0;
+        });
+        if (named == usable.end()) {
+            std::fprintf(stderr, "check_bench: no usable scans named %s; usable:", argv[i] + 8);
+            for (const auto &scans : usable)
+                std::fprintf(stderr, " %s", name_of(scans.set));
+            std::fprintf(stderr, "\n");
+            return false;
+        }
+        chosen = &*named;
+        std::copy(argv + i + 1, argv + argc + 1, argv + i); // argv[argc] is the null pointer
+        --argc;
+        --i;
+    }
+    return true;
+}
+
 // Only one text is kept at a time: the benchmarks of one text are registered together.
 template <class CharT>
 const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
@@ -111,7 +161,8 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     benchmark::RegisterBenchmark((prefix + "/checkline").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
         for (auto _ : s)
-            benchmark::DoNotOptimize(balance::checkline(line));
+            benchmark::DoNotOptimize(
+                balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
     });
     // The same check with the plain C++ scans, which serve where no vector instructions are built.
     benchmark::RegisterBenchmark((prefix + "/portable").c_str(), [&c, size](benchmark::State &s) {
@@ -145,30 +196,32 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     });
 }
 
+// A ratio's column is left empty where the benchmarks it needs were filtered out.
 void print_ratios(const bench::timing_reporter &times)
 {
-    std::printf("\n%-24s %12s %12s %10s %13s %10s %14s %8s\n", "text", "check us", "read us",
+    std::printf("\nscans: %s\n", name_of(chosen->set));
+    std::printf("%-24s %12s %12s %10s %13s %10s %14s %8s\n", "text", "check us", "read us",
                 "check/read", "portable/read", "literal/x", "check/(r+copy)", "vs 64KB");
     for (const char *encoding : {"utf8", "utf16"}) {
         for (const char *size : {"100MB", "64KB"}) {
             for (const text_case &c : cases) {
                 const std::string p = std::string(encoding) + "/" + size + "/" + c.name;
                 const std::string small_p = std::string(encoding) + "/64KB/" + c.name;
-                if (!times.has(p + "/checkline") || !times.has(p + "/read") ||
-                    !times.has(p + "/portable") || !times.has(p + "/copy") ||
-                    !times.has(p + "/literal"))
+                if (!times.has(p + "/checkline") || !times.has(p + "/read"))
                     continue;
                 const double check = times.time(p + "/checkline");
                 const double read = times.time(p + "/read");
-                const double portable = times.time(p + "/portable");
-                const double copy = times.time(p + "/copy");
-                const double literal = times.time(p + "/literal");
+                const auto time = [&](const char *what) {
+                    return times.has(p + what) ? times.time(p + what) : 0.0;
+                };
                 const double vs_small = times.has(small_p + "/checkline")
                                             ? check / times.time(small_p + "/checkline")
                                             : 0;
                 std::printf("%-24s %12.1f %12.1f %10.2f %13.2f %10.1f %14.2f %8.2f\n", p.c_str(),
-                            check / 1e3, read / 1e3, check / read, portable / read, literal / check,
-                            check / (read + copy), vs_small);
+                            check / 1e3, read / 1e3, check / read, time("/portable") / read,
+                            time("/literal") / check,
+                            times.has(p + "/copy") ? check / (read + time("/copy")) : 0.0,
+                            vs_small);
             }
         }
     }
@@ -210,13 +263,15 @@ int main(int argc, char **argv)
         return std::strcmp(argv[2], "utf16") == 0 ? peak_memory<char16_t>(literal)
                                                   : peak_memory<char>(literal);
     }
+    if (!choose_scans(argc, argv))
+        return 2;
     for (const std::size_t size : {big, small})
         for (const text_case &c : cases) {
             register_text<char>(c, size, "utf8");
             register_text<char16_t>(c, size, "utf16");
         }
     benchmark::Initialize(&argc, argv);
-    bench::timing_reporter reporter;
+    bench::timing_reporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_ratios(reporter);
     benchmark::Shutdown();

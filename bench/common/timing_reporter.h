@@ -15,7 +15,12 @@ namespace bench {
 class timing_reporter : public benchmark::ConsoleReporter
 {
 public:
-    timing_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    // With cpu_time, each benchmark's time is the processor time of its thread, which other
+    // processes on a shared machine disturb less than the time on the clock.
+    explicit timing_reporter(bool cpu_time = false)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), cpu_time(cpu_time)
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -24,15 +29,17 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration ||
                 (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                times[run.run_name.str()] =
+                    cpu_time ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
         }
     }
 
     bool has(const std::string &name) const { return times.count(name) != 0; }
-    // Real time per iteration, in nanoseconds.
+    // Time per iteration, in nanoseconds.
     double time(const std::string &name) const { return times.at(name); }
 
 private:
+    bool cpu_time;
     std::map<std::string, double> times;
 };
 

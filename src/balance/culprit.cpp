@@ -19,17 +19,19 @@ using detail::nowhere;
 template <class CharT>
 culprit find(std::basic_string_view<CharT> line, const detail::scan_set<CharT> &scans)
 {
-    const std::size_t whole = line.size() / block_size;
-    std::array<CharT, block_size> tail{}; // the last characters, padded with NUL, no parenthesis
-    const auto rest = line.substr(whole * block_size);
-    std::copy(rest.begin(), rest.end(), tail.begin());
-    const std::size_t tail_blocks = rest.empty() ? 0 : 1;
+    const std::size_t whole = line.size() / scans.at_once * scans.at_once;
+    const auto rest = line.substr(whole);
+    const std::size_t blocks = whole / block_size;
+    const std::size_t tail_blocks = rest.empty() ? 0 : scans.at_once / block_size;
+    std::array<CharT, detail::most_at_once> tail; // the last characters, padded with NUL
+    std::fill(std::copy(rest.begin(), rest.end(), tail.begin()),
+              tail.begin() + tail_blocks * block_size, CharT());
 
     std::size_t depth = 0;
-    if (const std::size_t pos = scans.forward(line.data(), whole, depth); pos != nowhere)
+    if (const std::size_t pos = scans.forward(line.data(), blocks, depth); pos != nowhere)
         return {missing::left, pos};
     if (const std::size_t pos = scans.forward(tail.data(), tail_blocks, depth); pos != nowhere)
-        return {missing::left, whole * block_size + pos};
+        return {missing::left, whole + pos};
     if (depth == 0)
         return {missing::none, 0};
 
@@ -37,8 +39,8 @@ culprit find(std::basic_string_view<CharT> line, const detail::scan_set<CharT> &
     // that no ")" after it closes.
     std::size_t waiting = 0;
     if (const std::size_t pos = scans.backward(tail.data(), tail_blocks, waiting); pos != nowhere)
-        return {missing::right, whole * block_size + pos};
-    return {missing::right, scans.backward(line.data(), whole, waiting)};
+        return {missing::right, whole + pos};
+    return {missing::right, scans.backward(line.data(), blocks, waiting)};
 }
 
 } // namespace

@@ -20,8 +20,11 @@ using forward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std:
 template <class CharT>
 using backward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &waiting);
 
+// The scans take whole multiples of at_once characters (at most most_at_once), which they decide
+// together.
 template <class CharT> struct scan_set
 {
+    std::size_t at_once;
     forward_scan<CharT> forward;
     backward_scan<CharT> backward;
 };

@@ -43,24 +43,27 @@ template <class CharT> std::uint64_t paren_lanes(std::uint64_t word)
 
 template <class CharT> struct portable_blocks
 {
-    static bool any_in_stretch(const CharT *stretch)
+    static constexpr std::size_t size = block_size;
+
+    template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         std::uint64_t any = 0;
-        for (unsigned w = 0; w < stretch_blocks * block_size / lanes_of<CharT>::count; ++w)
+        for (std::size_t w = 0; w < length / lanes_of<CharT>::count; ++w)
             any |= paren_lanes<CharT>(load(stretch + lanes_of<CharT>::count * w));
         return any != 0;
     }
 
     // Character by character, without a branch: the compiler keeps both counts in registers.
-    static block_steps steps(const CharT *block, int floor, bool from_end)
+    static block_steps steps(const CharT *block, std::size_t count, bool from_end)
     {
+        const int floor = floor_for(count);
         int depth = 0;
         int lowest = 0;
         for (unsigned i = 0; i < block_size; ++i) {
             depth += int(block[i] == CharT('(')) - int(block[i] == CharT(')'));
             lowest = std::min(lowest, depth);
         }
-        return {depth, lowest < (from_end ? floor + depth : floor)};
+        return {depth, lowest < (from_end ? floor + depth : floor), true};
     }
 };
 
@@ -79,7 +82,7 @@ std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting
 } // namespace
 
 const instruction_set_scans portable_scans = {instructions::portable,
-                                              {forward<char>, backward<char>},
-                                              {forward<char16_t>, backward<char16_t>}};
+                                              {block_size, forward<char>, backward<char>},
+                                              {block_size, forward<char16_t>, backward<char16_t>}};
 
 } // namespace balance::detail

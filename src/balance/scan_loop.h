@@ -16,17 +16,31 @@ inline constexpr std::size_t nowhere = ~std::size_t(0);
 // Plain text is passed this many blocks to a test, about as much as one pass of memchr takes in.
 inline constexpr std::size_t stretch_blocks = 8;
 
-// How far ahead of the scan memory is asked for, within the text: the blocks' running sums keep
-// too few reads in flight for the processor's own prefetching.
-inline constexpr std::size_t prefetch_blocks = 32;
+// The most characters that any scan decides at once: the vector scans take a chunk of 16 vectors.
+inline constexpr std::size_t most_at_once = 16 * block_size;
 
-// What a block does to the depth, counting +1 for each "(" and -1 for each ")": its change across
-// the block, and whether, counted from 0 at the block's start (or, asked from the end, at its
-// end), it goes below the floor asked for before or after any of its characters.
+// How far ahead of the scan memory is asked for, within a text too large for the caches: the
+// scans keep too few reads in flight for the processor's own prefetching. In the caches asking
+// costs more than it gains.
+inline constexpr std::size_t prefetch_blocks = 96;
+inline constexpr std::size_t cached_bytes = std::size_t(1) << 20;
+
+// Asks for every cache line of `size` characters from p: the vector scans read a chunk's rows out
+// of order, which the processor's own prefetching does not follow.
+template <std::size_t size, class CharT> void ask_for(const CharT *p)
+{
+    for (std::size_t line = 0; line < size * sizeof(CharT); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(p) + line);
+}
+
+// What a block (or a vector scan's chunk) does to the depth, counting +1 for each "(" and -1 for
+// each ")": its change across it, and whether the depth reaches below zero inside it, count "("
+// being open before it (or, asked from the end, count ")" waiting after it).
 struct block_steps
 {
     int change;
     bool dips;
+    bool plain; // may hold no parenthesis: worth looking for plain stretches after it
 };
 
 // The floor for a count of open parentheses: none lower is reached within a block, and it fits
@@ -36,49 +50,58 @@ inline int floor_for(std::size_t count)
     return -int(std::min(count, block_size));
 }
 
-// The first ")" of a block that finds nothing open, depth "(" being open before it; and going
-// back, the last "(" that none of the `waiting` ")" after the block, nor one after it in the
-// block, closes. Walked character by character, which happens once in a whole text.
-template <class CharT> unsigned first_unmatched_close(const CharT *block, std::size_t depth)
+// The first ")" of `size` characters that finds nothing open, depth "(" being open before them;
+// and going back, the last "(" that none of the `waiting` ")" after them, nor one after it among
+// them, closes. Walked character by character, which happens once in a whole text.
+template <class CharT>
+std::size_t first_unmatched_close(const CharT *chars, std::size_t size, std::size_t depth)
 {
-    for (unsigned i = 0; i < block_size; ++i) {
-        if (block[i] == CharT('('))
+    for (std::size_t i = 0; i < size; ++i) {
+        if (chars[i] == CharT('('))
             ++depth;
-        else if (block[i] == CharT(')') && depth-- == 0)
+        else if (chars[i] == CharT(')') && depth-- == 0)
             return i;
     }
-    return block_size;
+    return size;
 }
 
-template <class CharT> unsigned last_unmatched_open(const CharT *block, std::size_t waiting)
+template <class CharT>
+std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_t waiting)
 {
-    for (unsigned i = block_size; i-- > 0;) {
-        if (block[i] == CharT(')'))
+    for (std::size_t i = size; i-- > 0;) {
+        if (chars[i] == CharT(')'))
             ++waiting;
-        else if (block[i] == CharT('(') && waiting-- == 0)
+        else if (chars[i] == CharT('(') && waiting-- == 0)
             return i;
     }
-    return block_size;
+    return size;
 }
 
-// Blocks gives, for the block at p, steps(p, floor, from_end) and any_in_stretch(p): whether the
-// stretch_blocks blocks from p hold any parenthesis. A block is passed whole unless the depth can
-// reach zero inside it, which happens at most once in a text: at the culprit.
+// Blocks decides Blocks::size characters at a time, a whole number of blocks: steps(p, count,
+// from_end), and any_in_stretch<length>(p): whether `length` characters from p hold any
+// parenthesis. Those are passed whole unless the depth can reach zero inside them, which happens
+// at most once in a text: at the culprit.
 template <class Blocks, class CharT>
 [[gnu::always_inline]] inline std::size_t scan_forward(const CharT *text, std::size_t blocks,
                                                        std::size_t &depth)
 {
+    constexpr std::size_t at_once = Blocks::size / block_size;
+    constexpr std::size_t stretch = std::max(stretch_blocks, at_once);
+    const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
+    bool plain = true;
     for (std::size_t b = 0; b < blocks;) {
-        while (b + stretch_blocks <= blocks && !Blocks::any_in_stretch(text + b * block_size))
-            b += stretch_blocks;
-        for (const std::size_t end = std::min(blocks, b + stretch_blocks); b < end; ++b) {
-            const CharT *block = text + b * block_size;
-            if (b + prefetch_blocks < blocks)
-                __builtin_prefetch(block + prefetch_blocks * block_size);
-            const block_steps s = Blocks::steps(block, floor_for(depth), false);
+        while (plain && b + stretch <= blocks &&
+               !Blocks::template any_in_stretch<stretch * block_size>(text + b * block_size))
+            b += stretch;
+        for (const std::size_t end = std::min(blocks, b + stretch); b < end; b += at_once) {
+            const CharT *chars = text + b * block_size;
+            if (far && b + prefetch_blocks + at_once <= blocks)
+                ask_for<Blocks::size>(chars + prefetch_blocks * block_size);
+            const block_steps s = Blocks::steps(chars, depth, false);
             if (s.dips)
-                return b * block_size + first_unmatched_close(block, depth);
+                return b * block_size + first_unmatched_close(chars, Blocks::size, depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
+            plain = s.plain;
         }
     }
     return nowhere;
@@ -89,13 +112,16 @@ template <class Blocks, class CharT>
 [[gnu::always_inline]] inline std::size_t scan_backward(const CharT *text, std::size_t blocks,
                                                         std::size_t &waiting)
 {
-    for (std::size_t b = blocks; b-- > 0;) {
-        const CharT *block = text + b * block_size;
-        if (b >= prefetch_blocks)
-            __builtin_prefetch(block - prefetch_blocks * block_size);
-        const block_steps s = Blocks::steps(block, floor_for(waiting), true);
+    constexpr std::size_t at_once = Blocks::size / block_size;
+    const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
+    for (std::size_t b = blocks; b >= at_once;) {
+        b -= at_once;
+        const CharT *chars = text + b * block_size;
+        if (far && b >= prefetch_blocks)
+            ask_for<Blocks::size>(chars - prefetch_blocks * block_size);
+        const block_steps s = Blocks::steps(chars, waiting, true);
         if (s.dips)
-            return b * block_size + last_unmatched_open(block, waiting);
+            return b * block_size + last_unmatched_open(chars, Blocks::size, waiting);
         waiting -= std::size_t(s.change);
     }
     return nowhere;

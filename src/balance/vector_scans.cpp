@@ -10,6 +10,7 @@
 #endif
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "vector_scans.cpp"
+#include <algorithm>
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 #include <type_traits>
@@ -22,110 +23,178 @@ namespace balance::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // Lane is uint8_t for UTF-8 and uint16_t for UTF-16. Every vector target holds a multiple of 16
-// bytes, so a block is whole vectors. The one-lane scalar target has no vectors to use and builds
-// nothing here: the portable code serves instead.
-#if HWY_TARGET != HWY_SCALAR
+// bytes. Highway's fallbacks, the one-lane scalar target and the emulated vectors, build nothing
+// here: the portable code serves instead.
+#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 
-// A vector of the text's characters as bytes. UTF-16 units are narrowed with saturation, so that
-// any unit other than "(" and ")" becomes a byte that is neither.
-template <class D> hn::Vec<D> bytes_at(D d, const std::uint8_t *p)
+using bytes_tag = hn::ScalableTag<std::int8_t>;
+using bytes = hn::Vec<bytes_tag>;
+inline constexpr std::size_t rows = 16;
+inline constexpr std::size_t blocks_in_row = hn::MaxLanes(bytes_tag()) / 16; // of 16 bytes each
+
+// A row of the text's characters as bytes. UTF-16 units are narrowed with saturation, so that any
+// unit other than "(" and ")" becomes a byte that is neither; packing works within 16-byte blocks,
+// so the 8-byte halves are then put back in the text's order.
+inline bytes row_at(const std::uint8_t *p)
 {
-    return hn::LoadU(d, p);
+    return hn::LoadU(bytes_tag(), reinterpret_cast<const std::int8_t *>(p));
 }
-template <class D> hn::Vec<D> bytes_at(D d, const std::uint16_t *p)
+inline bytes row_at(const std::uint16_t *p)
 {
-    const hn::Half<D> half;
-    const hn::Rebind<std::int16_t, decltype(half)> units;
+    const hn::Repartition<std::int16_t, bytes_tag> units;
     const auto *q = reinterpret_cast<const std::int16_t *>(p);
-    return hn::Combine(d, hn::DemoteTo(half, hn::LoadU(units, q + hn::Lanes(units))),
-                       hn::DemoteTo(half, hn::LoadU(units, q)));
-}
-
-// v moved up by `by` 64-bit lanes, zeros coming in.
-template <std::size_t by, class D64> hn::Vec<D64> lanes_up(D64 d64, hn::Vec<D64> v)
-{
+    const auto first = hn::LoadU(units, q);
+    const auto second = hn::LoadU(units, q + hn::Lanes(units));
 #if HWY_TARGET == HWY_AVX3
-    return hn::Vec<D64>{_mm512_alignr_epi64(v.raw, hn::Zero(d64).raw, 8 - by)}; // one instruction
+    const auto order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    return bytes{_mm512_permutexvar_epi64(order, _mm512_packs_epi16(first.raw, second.raw))};
+#elif HWY_TARGET == HWY_AVX2
+    return bytes{_mm256_permute4x64_epi64(_mm256_packs_epi16(first.raw, second.raw), 0xD8)};
 #else
-    // Lane i takes lane i - by (at most 4 lanes here); the first `by` lanes are then zeroed.
-    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3};
-    const auto moved = hn::TableLookupLanes(v, hn::SetTableIndices(d64, from + 4 - by));
-    return hn::IfThenZeroElse(hn::FirstN(d64, by), moved);
+    return bytes{_mm_packs_epi16(first.raw, second.raw)};
 #endif
 }
 
-// The running sums of a vector of signed bytes from its first lane: within each 8 lanes by shifts
-// that stay inside 64 bits, then each 8 lanes' total, spread over them, added to the lanes after.
-template <class D> hn::Vec<D> running_sums(D d, hn::Vec<D> v)
+// v moved up by `by` 64-bit lanes, zeros coming in.
+template <std::size_t by> bytes lanes_up(bytes v)
 {
-    const hn::Repartition<std::uint64_t, D> d64;
-    v = hn::Add(v, hn::BitCast(d, hn::ShiftLeft<8>(hn::BitCast(d64, v))));
-    v = hn::Add(v, hn::BitCast(d, hn::ShiftLeft<16>(hn::BitCast(d64, v))));
-    v = hn::Add(v, hn::BitCast(d, hn::ShiftLeft<32>(hn::BitCast(d64, v))));
-    alignas(16) static constexpr std::int8_t last[16] = {7,  7,  7,  7,  7,  7,  7,  7,
-                                                         15, 15, 15, 15, 15, 15, 15, 15};
-    const auto totals = hn::TableLookupBytes(v, hn::LoadDup128(d, last));
-    auto upto = totals;
-    const auto add_up = [&](auto by) {
-        if constexpr (by < hn::MaxLanes(d64))
-            upto = hn::Add(upto, hn::BitCast(d, lanes_up<by>(d64, hn::BitCast(d64, upto))));
-    };
-    add_up(std::integral_constant<std::size_t, 1>());
-    add_up(std::integral_constant<std::size_t, 2>());
-    add_up(std::integral_constant<std::size_t, 4>());
-    return hn::Add(v, hn::Sub(upto, totals));
+    const hn::Repartition<std::uint64_t, bytes_tag> d64;
+#if HWY_TARGET == HWY_AVX3
+    return bytes{_mm512_alignr_epi64(v.raw, hn::Zero(d64).raw, 8 - by)}; // one instruction
+#else
+    // Lane i takes lane i - by (at most 4 lanes here); the first `by` lanes are then zeroed.
+    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3};
+    const auto moved =
+        hn::TableLookupLanes(hn::BitCast(d64, v), hn::SetTableIndices(d64, from + 4 - by));
+    return hn::BitCast(bytes_tag(), hn::IfThenZeroElse(hn::FirstN(d64, by), moved));
+#endif
+}
+
+// One stage of transposing each block's 16 x 16 bytes: pairs rows i and i + 8 in Lane-wide parts.
+template <class Lane> void interleave(bytes (&v)[rows])
+{
+    const hn::Repartition<Lane, bytes_tag> d;
+    bytes out[rows];
+    for (std::size_t i = 0; i < rows / 2; ++i) {
+        const auto a = hn::BitCast(d, v[i]);
+        const auto b = hn::BitCast(d, v[i + rows / 2]);
+        out[2 * i] = hn::BitCast(bytes_tag(), hn::InterleaveLower(d, a, b));
+        out[2 * i + 1] = hn::BitCast(bytes_tag(), hn::InterleaveUpper(d, a, b));
+    }
+    std::copy(out, out + rows, v);
+}
+
+// The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
+// reverse(i) into place i puts them back in order.
+constexpr std::size_t reverse(std::size_t i)
+{
+    return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
 }
 
 template <class Lane> struct vector_blocks
 {
-    // The running sums of +1 for "(" and -1 for ")" in signed bytes, one vector at a time, each
-    // compared with the floor as it stands at that vector's start.
-    static block_steps steps(const Lane *block, int floor, bool from_end)
+    // A chunk is `rows` rows of a vector each. After the transpose, byte lane r of block b holds
+    // the 16 consecutive characters of the segment r * blocks_in_row + b, so that each segment's
+    // change of depth and lowest point are one add and one min a row for all segments at once.
+    static constexpr std::size_t size = rows * hn::MaxLanes(bytes_tag());
+
+    static block_steps steps(const Lane *chunk, std::size_t count, bool from_end)
     {
-        const hn::ScalableTag<std::uint8_t> d;
-        const hn::RebindToSigned<decltype(d)> di;
-        constexpr std::size_t vectors = block_size / hn::MaxLanes(d);
-        hn::Vec<decltype(d)> bytes[vectors];
-        int changes[vectors];
-        int opens = 0;
-        int closes = 0;
-        for (std::size_t v = 0; v < vectors; ++v) {
-            bytes[v] = bytes_at(d, block + v * hn::Lanes(d));
-            const int o = int(hn::CountTrue(d, hn::Eq(bytes[v], hn::Set(d, '('))));
-            const int c = int(hn::CountTrue(d, hn::Eq(bytes[v], hn::Set(d, ')'))));
-            changes[v] = o - c;
-            opens += o;
-            closes += c;
+        const bytes_tag d;
+        const hn::Repartition<std::uint8_t, bytes_tag> du;
+        // x ^ 0x28 is 0 for "(", 1 for ")" and more for any other byte; raised by 0x7E with
+        // saturation, only those two stay below 0x80, which a table lookup reads (giving 0 for the
+        // rest): +1 at 0x7E's low half, -1 at 0x7F's. Three operations a row on every target.
+        alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 1, -1};
+        const bytes steps_of = hn::LoadDup128(d, step);
+        bytes v[rows];
+        bytes any = hn::Zero(d);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const auto text = hn::BitCast(du, row_at(chunk + reverse(i) * hn::Lanes(d)));
+            const auto index =
+                hn::SaturatedAdd(hn::Xor(text, hn::Set(du, 0x28)), hn::Set(du, 0x7E));
+            v[i] = hn::TableLookupBytesOr0(steps_of, hn::BitCast(d, index));
+            any = hn::Or(any, v[i]);
         }
-        const int change = opens - closes;
-        // Too few ")" (or "(" going back) to reach the floor: the common case where the depth is
-        // high, decided without the running sums.
-        if (floor <= -(from_end ? opens : closes))
-            return {change, false};
-        if (from_end)
-            floor += change;
-        // At each vector's start the floor is -64 or more less the change before it (forward), or
-        // -64 or more plus the change from there to the end (back): within a byte either way.
-        bool dips = floor > 0; // before the block's first character
-        for (std::size_t v = 0; v < vectors; ++v) {
-            const auto open = hn::Eq(bytes[v], hn::Set(d, '('));
-            const auto close = hn::Eq(bytes[v], hn::Set(d, ')'));
-            const auto sums = running_sums(
-                di, hn::BitCast(di, hn::Sub(hn::VecFromMask(d, close), hn::VecFromMask(d, open))));
-            dips |= !hn::AllFalse(di, hn::Lt(sums, hn::Set(di, std::int8_t(floor))));
-            floor -= changes[v];
+        if (hn::AllTrue(d, hn::Eq(any, hn::Zero(d))))
+            return {0, false, true};
+        interleave<std::uint8_t>(v);
+        interleave<std::uint16_t>(v);
+        interleave<std::uint32_t>(v);
+        interleave<std::uint64_t>(v);
+        bytes change = v[0];
+        bytes lowest = hn::Min(change, hn::Zero(d));
+        for (std::size_t i = 1; i < rows; ++i) {
+            change = hn::Add(change, v[i]);
+            lowest = hn::Min(lowest, change);
         }
-        return {change, dips};
+
+        // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
+        const hn::Repartition<std::uint64_t, bytes_tag> d64;
+        const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
+        const int total =
+            int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
+        // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
+        const auto start = std::int64_t(count) - (from_end ? total : 0);
+        if (start >= std::int64_t(size))
+            return {total, false, false}; // too few ")" to reach zero
+
+        // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
+        // the blocks before it in its row, and of the rows before it.
+        bytes before = hn::Zero(d);
+        bytes row_change = change;
+        if constexpr (blocks_in_row > 1) {
+            bytes upto = hn::Add(change, lanes_up<2>(change));
+            if constexpr (blocks_in_row > 2)
+                upto = hn::Add(upto, lanes_up<4>(upto));
+            before = hn::Sub(upto, change);
+            static constexpr std::int64_t last[8] = {2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
+                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
+                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
+                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1};
+            row_change = hn::BitCast(
+                d, hn::TableLookupLanes(hn::BitCast(d64, upto), hn::SetTableIndices(d64, last)));
+        }
+        bytes rows_upto = row_change;
+        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<1>(d, rows_upto));
+        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<2>(d, rows_upto));
+        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<4>(d, rows_upto));
+        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<8>(d, rows_upto));
+        const bytes at = hn::Add(hn::Sub(rows_upto, row_change), before);
+
+        // A segment's depth changes by at most 16 from the one before, so while every depth at a
+        // segment's start is within [-112, 111] none has wrapped, and neither has a lowest point.
+        // Otherwise the wrapping could hide a dip, and the segments are added up exactly.
+        const bytes low = hn::Add(at, lowest);
+        const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 128));
+        const auto doubt =
+            hn::Or(hn::Lt(low, hn::Set(d, floor)),
+                   hn::Or(hn::Gt(at, hn::Set(d, 111)), hn::Lt(at, hn::Set(d, -112))));
+        if (hn::AllFalse(d, doubt))
+            return {total, false, false};
+        alignas(64) std::int8_t changes[hn::MaxLanes(d)];
+        alignas(64) std::int8_t lowests[hn::MaxLanes(d)];
+        hn::Store(change, d, changes);
+        hn::Store(lowest, d, lowests);
+        std::int64_t depth = start;
+        for (std::size_t s = 0; s < hn::Lanes(d); ++s) {
+            const std::size_t lane = s % blocks_in_row * 16 + s / blocks_in_row;
+            if (depth + lowests[lane] < 0)
+                return {total, true, false};
+            depth += changes[lane];
+        }
+        return {total, false, false};
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
     // the stretch and a single compare, the fewest operations per character.
-    static bool any_in_stretch(const Lane *stretch)
+    template <std::size_t length> static bool any_in_stretch(const Lane *stretch)
     {
         const hn::ScalableTag<Lane> d;
         const auto open_paren = hn::Set(d, Lane('('));
         auto lowest = hn::Xor(hn::LoadU(d, stretch), open_paren);
-        for (std::size_t i = hn::Lanes(d); i < stretch_blocks * block_size; i += hn::Lanes(d))
+        for (std::size_t i = hn::Lanes(d); i < length; i += hn::Lanes(d))
             lowest = hn::Min(lowest, hn::Xor(hn::LoadU(d, stretch + i), open_paren));
         return !hn::AllFalse(d, hn::Lt(lowest, hn::Set(d, Lane(2))));
     }
@@ -148,10 +217,12 @@ std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting
 
 instruction_set_scans scans(instructions set)
 {
-    return {set, {forward<char>, backward<char>}, {forward<char16_t>, backward<char16_t>}};
+    constexpr std::size_t size = vector_blocks<std::uint8_t>::size;
+    return {
+        set, {size, forward<char>, backward<char>}, {size, forward<char16_t>, backward<char16_t>}};
 }
 
-#endif // HWY_TARGET != HWY_SCALAR
+#endif // HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 
 } // namespace balance::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();

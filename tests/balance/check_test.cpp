@@ -174,9 +174,84 @@ std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others
     return texts;
 }
 
-template <class CharT> void agrees_with_reference(std::u16string_view others)
+// Texts aimed at how the vector scans decide a chunk of 16 rows (256, 512 or 1024 characters):
+// segments of 16 consecutive characters, each row's 16-byte blocks, and the depths that a byte
+// holds (within [-112, 111] a chunk is decided in wrapping bytes, otherwise exactly).
+template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u16string_view others)
 {
-    for (const auto &text : generated_texts<CharT>(others)) {
+    std::mt19937 random(20261217);
+    const auto plain = [&](std::size_t length) {
+        std::basic_string<CharT> text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<CharT>(others[random() % others.size()]);
+        return text;
+    };
+    const auto run = [](std::size_t length, char paren) {
+        return std::basic_string<CharT>(length, CharT(paren));
+    };
+    std::vector<std::basic_string<CharT>> texts;
+
+    // One ")" too many, or one "(" left, at and next to each edge of segments, rows and chunks,
+    // with a few parentheses open before it; the same in every kind of character.
+    for (const std::size_t edge : {15,  16,  17,  31,  32,  33,   63,   64,   65,   255,
+                                   256, 257, 511, 512, 513, 1023, 1024, 1025, 2047, 2048})
+        for (const std::size_t open : {0, 1, 3})
+            for (const std::size_t at : {edge - 1, edge, edge + 1}) {
+                if (at < 2 * open)
+                    continue;
+                std::basic_string<CharT> text = plain(at - 2 * open) + run(open, '(');
+                text += plain(open) + CharT(')') + run(open, ')');
+                texts.push_back(text + plain(random() % 1100));
+                texts.push_back(run(open, '(') + plain(at - open) + CharT('(') + run(open, ')'));
+            }
+
+    // Around the depths that a byte can hold and a chunk can reach, from starts around the edges:
+    // a rise of `depth` then a fall of one more, or of one fewer (the first "(" left open).
+    for (const std::size_t depth : {16,  17,  110, 111, 112, 113, 126, 127,  128,  129,
+                                    130, 255, 256, 257, 511, 512, 513, 1023, 1024, 1025})
+        for (const std::size_t start : {0, 1, 16, 200, 255, 256, 511, 512, 1000}) {
+            const std::basic_string<CharT> lead = plain(start);
+            texts.push_back(lead + run(depth, '(') + run(depth + 1, ')') + plain(50));
+            texts.push_back(lead + run(depth, '(') + run(depth - 1, ')') + plain(50));
+        }
+
+    // Runs of 127 and more of one parenthesis inside a chunk that starts near depth 0, whose
+    // changes wrap a byte: balanced, then one ")" too many after the run, or one "(" left before
+    // it.
+    for (const std::size_t length : {112, 127, 128, 200, 256, 300, 384})
+        for (const std::size_t depth : {0, 1, 5, 100}) {
+            const std::basic_string<CharT> lead = run(depth, '(') + plain(random() % 40);
+            const std::basic_string<CharT> rise = run(length, '(') + plain(random() % 20);
+            const std::basic_string<CharT> fall = run(length, ')') + plain(random() % 20);
+            const std::basic_string<CharT> close = run(depth, ')');
+            texts.push_back(lead + rise + fall + close);
+            texts.push_back(lead + rise + fall + close + CharT(')') + plain(600));
+            texts.push_back(lead + fall.substr(0, depth + 1) + rise + fall);
+            texts.push_back(lead + CharT('(') + rise + fall + close);
+        }
+
+    // Dense random parentheses near depth 0, whose culprit falls anywhere in a chunk.
+    for (int i = 0; i < 200; ++i) {
+        std::basic_string<CharT> text;
+        std::size_t depth = 0;
+        const std::size_t length = 200 + random() % 2400;
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned roll = random() % 16;
+            const bool open = roll < 7 || (roll < 14 && depth == 0 && random() % 64 != 0);
+            text += roll >= 14 ? plain(1)[0] : CharT(open ? '(' : ')');
+            depth = text.back() == CharT('(')   ? depth + 1
+                    : text.back() == CharT(')') ? depth - (depth > 0)
+                                                : depth;
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+template <class CharT>
+void agrees_with_reference(const std::vector<std::basic_string<CharT>> &texts)
+{
+    for (const auto &text : texts) {
         const std::basic_string_view<CharT> line(text);
         const auto expected = reference::checkline(line);
         ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
@@ -188,12 +263,24 @@ template <class CharT> void agrees_with_reference(std::u16string_view others)
     }
 }
 
+// The other characters: in UTF-8 bytes, in UTF-16 units, among them ones whose low byte is a
+// parenthesis ("\u0128", "\uFF29") and ones that narrow to the most and least a byte holds.
+constexpr std::u16string_view utf8_others = u"ab \n\t[]{}\x80\xC3\xA9";
+constexpr std::u16string_view utf16_others =
+    u"ab \n\t[]{}\u00e9\u2028\u0129\u0128\uFF29\u7F7F\x8080\xD83D\xDE00";
+
 // Every instruction set that this processor runs, the portable one included, gives the reference's
 // report.
 TEST(CheckReport, agrees_with_the_stack_of_positions_on_generated_texts)
 {
-    agrees_with_reference<char>(u"ab \n\t[]{}\x80\xC3\xA9");
-    agrees_with_reference<char16_t>(u"ab \n\t[]{}\u00e9\u2028\u0129\xD83D\xDE00");
+    agrees_with_reference(generated_texts<char>(utf8_others));
+    agrees_with_reference(generated_texts<char16_t>(utf16_others));
+}
+
+TEST(CheckReport, agrees_with_the_stack_of_positions_at_the_edges_and_depths_of_a_chunk)
+{
+    agrees_with_reference(chunk_texts<char>(utf8_others));
+    agrees_with_reference(chunk_texts<char16_t>(utf16_others));
 }
 
 TEST(FailureReport, is_the_text_up_to_the_position_then_the_message)
