@@ -50,9 +50,10 @@ inline int floor_for(std::size_t count)
     return -int(std::min(count, block_size));
 }
 
-// The first ")" of `size` characters that finds nothing open, depth "(" being open before them;
-// and going back, the last "(" that none of the `waiting` ")" after them, nor one after it among
-// them, closes. Walked character by character, which happens once in a whole text.
+// The walks through the one block where the depth drops below zero, character by character, which
+// happens once in a whole text. Going forward, with depth "(" open before the block: the first ")"
+// that finds none open. Going back, with `waiting` ")" after the block still to be matched: the
+// last "(" that none of them, nor any ")" after it in the block, closes.
 template <class CharT>
 std::size_t first_unmatched_close(const CharT *chars, std::size_t size, std::size_t depth)
 {
@@ -77,10 +78,11 @@ std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_
     return size;
 }
 
-// Blocks decides Blocks::size characters at a time, a whole number of blocks: steps(p, count,
-// from_end), and any_in_stretch<length>(p): whether `length` characters from p hold any
-// parenthesis. Those are passed whole unless the depth can reach zero inside them, which happens
-// at most once in a text: at the culprit.
+// The scan over whole blocks, for any instruction set. Blocks takes Blocks::size characters (a
+// whole number of blocks) at a time: Blocks::steps(p, count, from_end) says what they do to the
+// depth, and Blocks::any_in_stretch<length>(p) whether `length` characters hold any parenthesis.
+// Each chunk is passed whole unless the depth drops below zero inside it, which happens at most
+// once in a text: at the culprit.
 template <class Blocks, class CharT>
 [[gnu::always_inline]] inline std::size_t scan_forward(const CharT *text, std::size_t blocks,
                                                        std::size_t &depth)

@@ -102,9 +102,10 @@ template <class Lane> struct vector_blocks
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
-        // x ^ 0x28 is 0 for "(", 1 for ")" and more for any other byte; raised by 0x7E with
-        // saturation, only those two stay below 0x80, which a table lookup reads (giving 0 for the
-        // rest): +1 at 0x7E's low half, -1 at 0x7F's. Three operations a row on every target.
+        // Each character becomes +1 for "(", -1 for ")" and 0 for anything else, in three
+        // operations a row. XOR with 0x28 turns "(" into 0 and ")" into 1, and every other byte
+        // into more; adding 0x7E with saturation leaves only those two below 0x80, at 0x7E and
+        // 0x7F. A table lookup gives 0 for any index of 0x80 or more, and +1 and -1 for these two.
         alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
                                                              0, 0, 0, 0, 0, 0, 1, -1};
         const bytes steps_of = hn::LoadDup128(d, step);
@@ -163,9 +164,10 @@ template <class Lane> struct vector_blocks
         rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<8>(d, rows_upto));
         const bytes at = hn::Add(hn::Sub(rows_upto, row_change), before);
 
-        // A segment's depth changes by at most 16 from the one before, so while every depth at a
-        // segment's start is within [-112, 111] none has wrapped, and neither has a lowest point.
-        // Otherwise the wrapping could hide a dip, and the segments are added up exactly.
+        // The depths are kept in bytes, which wrap past -128 and 127. A segment of 16 characters
+        // changes the depth by at most 16, so while every segment starts within [-112, 111] no
+        // depth inside the chunk has wrapped, and the bytes can be trusted. Otherwise a wrap could
+        // hide a dip below the floor, and the segments are added up one by one in full integers.
         const bytes low = hn::Add(at, lowest);
         const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 128));
         const auto doubt =
