@@ -27,7 +27,9 @@ qreal luminance(const QColor &colour)
 
 qreal contrast(const QColor &a, const QColor &b)
 {
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
+    // minmax of an initializer list returns values; of two arguments, references to them, which
+    // here are temporaries gone by the next line.
+    const auto [dark, light] = std::minmax({luminance(a), luminance(b)});
     return (light + 0.05) / (dark + 0.05);
 }
 
