@@ -53,8 +53,12 @@ template <class CharT> struct portable_blocks
         return any != 0;
     }
 
+    // Nothing is summed ahead: the block is gone through when it is decided.
+    using sums = const CharT *;
+    static sums sum(const CharT *block) { return block; }
+
     // Character by character, without a branch: the compiler keeps both counts in registers.
-    static block_steps steps(const CharT *block, std::size_t count, bool from_end)
+    static block_steps decide(const CharT *block, std::size_t count, bool from_end)
     {
         const int floor = floor_for(count);
         int depth = 0;

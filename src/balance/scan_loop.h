@@ -79,10 +79,12 @@ std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_
 }
 
 // The scan over whole blocks, for any instruction set. Blocks takes Blocks::size characters (a
-// whole number of blocks) at a time: Blocks::steps(p, count, from_end) says what they do to the
-// depth, and Blocks::any_in_stretch<length>(p) whether `length` characters hold any parenthesis.
-// Each chunk is passed whole unless the depth drops below zero inside it, which happens at most
-// once in a text: at the culprit.
+// whole number of blocks) at a time: Blocks::sum(p) works out what they do to the depth, whatever
+// it is, and Blocks::decide(sums, count, from_end) says, from those sums, what that is for this
+// depth; Blocks::any_in_stretch<length>(p) says whether `length` characters hold any parenthesis.
+// The next chunk's sums are issued before the current one is decided, as they do not depend on
+// it. Each chunk is passed whole unless the depth drops below zero inside it, which happens at
+// most once in a text: at the culprit.
 template <class Blocks, class CharT>
 [[gnu::always_inline]] inline std::size_t scan_forward(const CharT *text, std::size_t blocks,
                                                        std::size_t &depth)
@@ -90,20 +92,26 @@ template <class Blocks, class CharT>
     constexpr std::size_t at_once = Blocks::size / block_size;
     constexpr std::size_t stretch = std::max(stretch_blocks, at_once);
     const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
-    bool plain = true;
     for (std::size_t b = 0; b < blocks;) {
-        while (plain && b + stretch <= blocks &&
+        while (b + stretch <= blocks &&
                !Blocks::template any_in_stretch<stretch * block_size>(text + b * block_size))
             b += stretch;
-        for (const std::size_t end = std::min(blocks, b + stretch); b < end; b += at_once) {
+        if (b == blocks)
+            break;
+        // A stretch's worth of chunks at least, then on to the first that ends in plain text.
+        auto sums = Blocks::sum(text + b * block_size);
+        const std::size_t from = b;
+        for (bool plain = false; b < blocks && !(plain && b >= from + stretch); b += at_once) {
             const CharT *chars = text + b * block_size;
             if (far && b + prefetch_blocks + at_once <= blocks)
                 ask_for<Blocks::size>(chars + prefetch_blocks * block_size);
-            const block_steps s = Blocks::steps(chars, depth, false);
+            const auto next = Blocks::sum(b + 2 * at_once <= blocks ? chars + Blocks::size : chars);
+            const block_steps s = Blocks::decide(sums, depth, false);
             if (s.dips)
                 return b * block_size + first_unmatched_close(chars, Blocks::size, depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
             plain = s.plain;
+            sums = next;
         }
     }
     return nowhere;
@@ -116,15 +124,20 @@ template <class Blocks, class CharT>
 {
     constexpr std::size_t at_once = Blocks::size / block_size;
     const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
+    if (blocks < at_once)
+        return nowhere;
+    auto sums = Blocks::sum(text + (blocks - at_once) * block_size);
     for (std::size_t b = blocks; b >= at_once;) {
         b -= at_once;
         const CharT *chars = text + b * block_size;
         if (far && b >= prefetch_blocks)
             ask_for<Blocks::size>(chars - prefetch_blocks * block_size);
-        const block_steps s = Blocks::steps(chars, waiting, true);
+        const auto next = Blocks::sum(b >= at_once ? chars - Blocks::size : chars);
+        const block_steps s = Blocks::decide(sums, waiting, true);
         if (s.dips)
             return b * block_size + last_unmatched_open(chars, Blocks::size, waiting);
         waiting -= std::size_t(s.change);
+        sums = next;
     }
     return nowhere;
 }

@@ -98,58 +98,81 @@ template <class Lane> struct vector_blocks
     // change of depth and lowest point are one add and one min a row for all segments at once.
     static constexpr std::size_t size = rows * hn::MaxLanes(bytes_tag());
 
-    static block_steps steps(const Lane *chunk, std::size_t count, bool from_end)
+    // What a chunk does to any depth: each segment's change and lowest point, and the whole
+    // chunk's change.
+    struct sums
+    {
+        bytes change, lowest;
+        int total;
+        bool plain; // the chunk's last 64 characters hold no parenthesis: plain text may follow
+    };
+
+    static sums sum(const Lane *chunk)
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
         // Each character becomes +1 for "(", -1 for ")" and 0 for anything else, in three
-        // operations a row. XOR with 0x28 turns "(" into 0 and ")" into 1, and every other byte
-        // into more; adding 0x7E with saturation leaves only those two below 0x80, at 0x7E and
-        // 0x7F. A table lookup gives 0 for any index of 0x80 or more, and +1 and -1 for these two.
+        // operations a row. With AVX-512, whose compares give masks, by a table lookup: XOR with
+        // 0x28 turns "(" into 0 and ")" into 1, and every other byte into more; adding 0x7E with
+        // saturation leaves only those two below 0x80, at 0x7E and 0x7F; the lookup gives 0 for
+        // any index of 0x80 or more. Elsewhere by compares, which give -1 where they hold: ")"
+        // less "(" is the step, and the shuffle units are left to the transpose.
         alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
                                                              0, 0, 0, 0, 0, 0, 1, -1};
-        const bytes steps_of = hn::LoadDup128(d, step);
         bytes v[rows];
-        bytes any = hn::Zero(d);
         for (std::size_t i = 0; i < rows; ++i) {
-            const auto text = hn::BitCast(du, row_at(chunk + reverse(i) * hn::Lanes(d)));
-            const auto index =
-                hn::SaturatedAdd(hn::Xor(text, hn::Set(du, 0x28)), hn::Set(du, 0x7E));
-            v[i] = hn::TableLookupBytesOr0(steps_of, hn::BitCast(d, index));
-            any = hn::Or(any, v[i]);
+            const auto text = row_at(chunk + reverse(i) * hn::Lanes(d));
+#if HWY_TARGET == HWY_AVX3
+            const auto index = hn::SaturatedAdd(hn::Xor(hn::BitCast(du, text), hn::Set(du, 0x28)),
+                                                hn::Set(du, 0x7E));
+            v[i] = hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
+#else
+            v[i] = hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
+                           hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+#endif
         }
-        if (hn::AllTrue(d, hn::Eq(any, hn::Zero(d))))
-            return {0, false, true};
         interleave<std::uint8_t>(v);
         interleave<std::uint16_t>(v);
         interleave<std::uint32_t>(v);
         interleave<std::uint64_t>(v);
-        bytes change = v[0];
-        bytes lowest = hn::Min(change, hn::Zero(d));
-        for (std::size_t i = 1; i < rows; ++i) {
-            change = hn::Add(change, v[i]);
-            lowest = hn::Min(lowest, change);
+        // Each segment's two halves are summed side by side, which halves the chains of adds.
+        bytes first = v[0], second = v[rows / 2];
+        bytes first_low = hn::Min(first, hn::Zero(d)), second_low = hn::Min(second, hn::Zero(d));
+        for (std::size_t i = 1; i < rows / 2; ++i) {
+            first = hn::Add(first, v[i]);
+            first_low = hn::Min(first_low, first);
+            second = hn::Add(second, v[rows / 2 + i]);
+            second_low = hn::Min(second_low, second);
         }
+        const bytes change = hn::Add(first, second);
+        const bytes lowest = hn::Min(first_low, hn::Add(first, second_low));
 
         // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
         const hn::Repartition<std::uint64_t, bytes_tag> d64;
         const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
         const int total =
             int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
-        // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
-        const auto start = std::int64_t(count) - (from_end ? total : 0);
-        if (start >= std::int64_t(size))
-            return {total, false, false}; // too few ")" to reach zero
 
+        return {change, lowest, total, !any_in_stretch<64>(chunk + size - 64)};
+    }
+
+    static block_steps decide(const sums &s, std::size_t count, bool from_end)
+    {
+        const bytes_tag d;
+        // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
+        const auto start = std::int64_t(count) - (from_end ? s.total : 0);
+        if (start >= std::int64_t(size))
+            return {s.total, false, s.plain}; // too few ")" to reach zero
+        const hn::Repartition<std::uint64_t, bytes_tag> d64;
         // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
         // the blocks before it in its row, and of the rows before it.
         bytes before = hn::Zero(d);
-        bytes row_change = change;
+        bytes row_change = s.change;
         if constexpr (blocks_in_row > 1) {
-            bytes upto = hn::Add(change, lanes_up<2>(change));
+            bytes upto = hn::Add(s.change, lanes_up<2>(s.change));
             if constexpr (blocks_in_row > 2)
                 upto = hn::Add(upto, lanes_up<4>(upto));
-            before = hn::Sub(upto, change);
+            before = hn::Sub(upto, s.change);
             static constexpr std::int64_t last[8] = {2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
                                                      2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
                                                      2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
@@ -168,25 +191,24 @@ template <class Lane> struct vector_blocks
         // changes the depth by at most 16, so while every segment starts within [-112, 111] no
         // depth inside the chunk has wrapped, and the bytes can be trusted. Otherwise a wrap could
         // hide a dip below the floor, and the segments are added up one by one in full integers.
-        const bytes low = hn::Add(at, lowest);
         const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 128));
         const auto doubt =
-            hn::Or(hn::Lt(low, hn::Set(d, floor)),
+            hn::Or(hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor)),
                    hn::Or(hn::Gt(at, hn::Set(d, 111)), hn::Lt(at, hn::Set(d, -112))));
         if (hn::AllFalse(d, doubt))
-            return {total, false, false};
+            return {s.total, false, s.plain};
         alignas(64) std::int8_t changes[hn::MaxLanes(d)];
         alignas(64) std::int8_t lowests[hn::MaxLanes(d)];
-        hn::Store(change, d, changes);
-        hn::Store(lowest, d, lowests);
+        hn::Store(s.change, d, changes);
+        hn::Store(s.lowest, d, lowests);
         std::int64_t depth = start;
-        for (std::size_t s = 0; s < hn::Lanes(d); ++s) {
-            const std::size_t lane = s % blocks_in_row * 16 + s / blocks_in_row;
+        for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
+            const std::size_t lane = i % blocks_in_row * 16 + i / blocks_in_row;
             if (depth + lowests[lane] < 0)
-                return {total, true, false};
+                return {s.total, true, false};
             depth += changes[lane];
         }
-        return {total, false, false};
+        return {s.total, false, s.plain};
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
@@ -196,21 +218,24 @@ template <class Lane> struct vector_blocks
         const hn::ScalableTag<Lane> d;
         const auto open_paren = hn::Set(d, Lane('('));
         auto lowest = hn::Xor(hn::LoadU(d, stretch), open_paren);
+#pragma GCC unroll 32
         for (std::size_t i = hn::Lanes(d); i < length; i += hn::Lanes(d))
             lowest = hn::Min(lowest, hn::Xor(hn::LoadU(d, stretch + i), open_paren));
         return !hn::AllFalse(d, hn::Lt(lowest, hn::Set(d, Lane(2))));
     }
 };
 
+// Flattened, so that the chunk's sums are compiled into the loop, constants and all: the loop's
+// own template is built without this target's instructions and cannot take them in by itself.
 template <class CharT>
-std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
+[[gnu::flatten]] std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
 {
     using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
     return scan_forward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks, depth);
 }
 
 template <class CharT>
-std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
+[[gnu::flatten]] std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
 {
     using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
     return scan_backward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks,
