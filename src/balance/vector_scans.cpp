@@ -33,8 +33,8 @@ inline constexpr std::size_t rows = 16;
 inline constexpr std::size_t blocks_in_row = hn::MaxLanes(bytes_tag()) / 16; // of 16 bytes each
 
 // A row of the text's characters as bytes. UTF-16 units are narrowed with saturation, so that any
-// unit other than "(" and ")" becomes a byte that is neither; packing works within 16-byte blocks,
-// so the 8-byte halves are then put back in the text's order.
+// unit other than "(" and ")" becomes a byte that is neither. Packing works within 16-byte
+// blocks, each taking 8 units from either vector; in_text_order puts them back, once summed.
 inline bytes row_at(const std::uint8_t *p)
 {
     return hn::LoadU(bytes_tag(), reinterpret_cast<const std::int8_t *>(p));
@@ -46,13 +46,35 @@ inline bytes row_at(const std::uint16_t *p)
     const auto first = hn::LoadU(units, q);
     const auto second = hn::LoadU(units, q + hn::Lanes(units));
 #if HWY_TARGET == HWY_AVX3
-    const auto order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
-    return bytes{_mm512_permutexvar_epi64(order, _mm512_packs_epi16(first.raw, second.raw))};
+    return bytes{_mm512_packs_epi16(first.raw, second.raw)};
 #elif HWY_TARGET == HWY_AVX2
-    return bytes{_mm256_permute4x64_epi64(_mm256_packs_epi16(first.raw, second.raw), 0xD8)};
+    return bytes{_mm256_packs_epi16(first.raw, second.raw)};
 #else
     return bytes{_mm_packs_epi16(first.raw, second.raw)};
 #endif
+}
+
+// After the transpose, `first` holds the first 8 characters of each block of a row, and `second`
+// the last 8: for UTF-8, the halves of the segment in that place. Packed UTF-16 rows hold there
+// the units of the vectors' first halves, then of their second ones, block by block; one move of
+// whole blocks a vector puts each segment's halves in its place. The move is of sums, once a
+// chunk, rather than of every row.
+template <class Lane> void in_text_order(bytes &first, bytes &second)
+{
+#if HWY_TARGET == HWY_AVX3
+    if constexpr (sizeof(Lane) == 2) {
+        const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88); // blocks 0, 2, 0, 2
+        second = bytes{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)}; // blocks 1, 3, 1, 3
+        first = bytes{a};
+    }
+#elif HWY_TARGET == HWY_AVX2
+    if constexpr (sizeof(Lane) == 2) {
+        const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
+        second = bytes{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
+        first = bytes{a};
+    }
+#endif
+    (void)first, (void)second; // one block a vector is in order already
 }
 
 // v moved up by `by` 64-bit lanes, zeros coming in.
@@ -144,6 +166,8 @@ template <class Lane> struct vector_blocks
             second = hn::Add(second, v[rows / 2 + i]);
             second_low = hn::Min(second_low, second);
         }
+        in_text_order<Lane>(first, second);
+        in_text_order<Lane>(first_low, second_low);
         const bytes change = hn::Add(first, second);
         const bytes lowest = hn::Min(first_low, hn::Add(first, second_low));
 
