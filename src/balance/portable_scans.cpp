@@ -60,14 +60,14 @@ template <class CharT> struct portable_blocks
     // Character by character, without a branch: the compiler keeps both counts in registers.
     static block_steps decide(const CharT *block, std::size_t count, bool from_end)
     {
-        const int floor = floor_for(count);
+        const int floor = -int(std::min(count, block_size)); // none lower within a block
         int depth = 0;
         int lowest = 0;
         for (unsigned i = 0; i < block_size; ++i) {
             depth += int(block[i] == CharT('(')) - int(block[i] == CharT(')'));
             lowest = std::min(lowest, depth);
         }
-        return {depth, lowest < (from_end ? floor + depth : floor), true};
+        return {depth, lowest < (from_end ? floor + depth : floor), true, 0, block_size, count};
     }
 };
 

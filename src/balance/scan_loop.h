@@ -41,14 +41,9 @@ struct block_steps
     int change;
     bool dips;
     bool plain; // may hold no parenthesis: worth looking for plain stretches after it
+    // Where it dips: the characters to walk, and the depth before them (going back, after them).
+    std::size_t from, length, depth;
 };
-
-// The floor for a count of open parentheses: none lower is reached within a block, and it fits
-// in a byte.
-inline int floor_for(std::size_t count)
-{
-    return -int(std::min(count, block_size));
-}
 
 // The walks through the one block where the depth drops below zero, character by character, which
 // happens once in a whole text. Going forward, with depth "(" open before the block: the first ")"
@@ -79,12 +74,10 @@ std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_
 }
 
 // The scan over whole blocks, for any instruction set. Blocks takes Blocks::size characters (a
-// whole number of blocks) at a time: Blocks::sum(p) works out what they do to the depth, whatever
-// it is, and Blocks::decide(sums, count, from_end) says, from those sums, what that is for this
-// depth; Blocks::any_in_stretch<length>(p) says whether `length` characters hold any parenthesis.
-// The next chunk's sums are issued before the current one is decided, as they do not depend on
-// it. Each chunk is passed whole unless the depth drops below zero inside it, which happens at
-// most once in a text: at the culprit.
+// whole number of blocks) at a time: Blocks::sum(p) sums what they do to any depth, ahead of
+// Blocks::decide(sums, count, from_end), which says what that is for this one; any_in_stretch
+// says whether `length` characters hold a parenthesis. Each chunk is passed whole unless the
+// depth drops below zero inside it, which happens at most once in a text: at the culprit.
 template <class Blocks, class CharT>
 [[gnu::always_inline]] inline std::size_t scan_forward(const CharT *text, std::size_t blocks,
                                                        std::size_t &depth)
@@ -108,7 +101,8 @@ template <class Blocks, class CharT>
             const auto next = Blocks::sum(b + 2 * at_once <= blocks ? chars + Blocks::size : chars);
             const block_steps s = Blocks::decide(sums, depth, false);
             if (s.dips)
-                return b * block_size + first_unmatched_close(chars, Blocks::size, depth);
+                return b * block_size + s.from +
+                       first_unmatched_close(chars + s.from, s.length, s.depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
             plain = s.plain;
             sums = next;
@@ -135,7 +129,7 @@ template <class Blocks, class CharT>
         const auto next = Blocks::sum(b >= at_once ? chars - Blocks::size : chars);
         const block_steps s = Blocks::decide(sums, waiting, true);
         if (s.dips)
-            return b * block_size + last_unmatched_open(chars, Blocks::size, waiting);
+            return b * block_size + s.from + last_unmatched_open(chars + s.from, s.length, s.depth);
         waiting -= std::size_t(s.change);
         sums = next;
     }

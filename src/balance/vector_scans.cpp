@@ -32,9 +32,10 @@ using bytes = hn::Vec<bytes_tag>;
 inline constexpr std::size_t rows = 16;
 inline constexpr std::size_t blocks_in_row = hn::MaxLanes(bytes_tag()) / 16; // of 16 bytes each
 
-// A row of the text's characters as bytes. UTF-16 units are narrowed with saturation, so that any
+// A row of the text's characters as bytes. UTF-16 units are packed with saturation, so that any
 // unit other than "(" and ")" becomes a byte that is neither. Packing works within 16-byte
-// blocks, each taking 8 units from either vector; in_text_order puts them back, once summed.
+// blocks, each taking 8 units from either vector: in_text_order puts each segment's halves back
+// in place, once a chunk on its sums rather than on every row.
 inline bytes row_at(const std::uint8_t *p)
 {
     return hn::LoadU(bytes_tag(), reinterpret_cast<const std::int8_t *>(p));
@@ -42,55 +43,55 @@ inline bytes row_at(const std::uint8_t *p)
 inline bytes row_at(const std::uint16_t *p)
 {
     const hn::Repartition<std::int16_t, bytes_tag> units;
-    const auto *q = reinterpret_cast<const std::int16_t *>(p);
-    const auto first = hn::LoadU(units, q);
-    const auto second = hn::LoadU(units, q + hn::Lanes(units));
+    const auto first = hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p)).raw;
+    const auto second =
+        hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p) + hn::Lanes(units)).raw;
 #if HWY_TARGET == HWY_AVX3
-    return bytes{_mm512_packs_epi16(first.raw, second.raw)};
+    return bytes{_mm512_packs_epi16(first, second)};
 #elif HWY_TARGET == HWY_AVX2
-    return bytes{_mm256_packs_epi16(first.raw, second.raw)};
+    return bytes{_mm256_packs_epi16(first, second)};
 #else
-    return bytes{_mm_packs_epi16(first.raw, second.raw)};
+    return bytes{_mm_packs_epi16(first, second)};
 #endif
 }
 
-// After the transpose, `first` holds the first 8 characters of each block of a row, and `second`
-// the last 8: for UTF-8, the halves of the segment in that place. Packed UTF-16 rows hold there
-// the units of the vectors' first halves, then of their second ones, block by block; one move of
-// whole blocks a vector puts each segment's halves in its place. The move is of sums, once a
-// chunk, rather than of every row.
-template <class Lane> void in_text_order(bytes &first, bytes &second)
-{
+// The other moves across blocks. rows_of gives each segment the change of the blocks before it
+// in its row, and the row's whole change.
 #if HWY_TARGET == HWY_AVX3
-    if constexpr (sizeof(Lane) == 2) {
-        const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88); // blocks 0, 2, 0, 2
-        second = bytes{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)}; // blocks 1, 3, 1, 3
-        first = bytes{a};
-    }
+inline void in_text_order(bytes &first, bytes &second)
+{
+    const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88);  // blocks 0, 2 and 0, 2
+    second = bytes{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)}; // blocks 1, 3 and 1, 3
+    first = bytes{a};
+}
+inline void rows_of(bytes change, bytes &before, bytes &row)
+{
+    // Moved up by one block, then by two, zeros coming in.
+    auto upto = _mm512_add_epi8(change.raw, _mm512_alignr_epi64(change.raw, __m512i{}, 6));
+    upto = _mm512_add_epi8(upto, _mm512_alignr_epi64(upto, __m512i{}, 4));
+    before = bytes{_mm512_sub_epi8(upto, change.raw)};
+    row = bytes{_mm512_shuffle_i64x2(upto, upto, 0xFF)};
+}
 #elif HWY_TARGET == HWY_AVX2
-    if constexpr (sizeof(Lane) == 2) {
-        const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
-        second = bytes{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
-        first = bytes{a};
-    }
-#endif
-    (void)first, (void)second; // one block a vector is in order already
-}
-
-// v moved up by `by` 64-bit lanes, zeros coming in.
-template <std::size_t by> bytes lanes_up(bytes v)
+inline void in_text_order(bytes &first, bytes &second)
 {
-    const hn::Repartition<std::uint64_t, bytes_tag> d64;
-#if HWY_TARGET == HWY_AVX3
-    return bytes{_mm512_alignr_epi64(v.raw, hn::Zero(d64).raw, 8 - by)}; // one instruction
-#else
-    // Lane i takes lane i - by (at most 4 lanes here); the first `by` lanes are then zeroed.
-    static constexpr std::int64_t from[8] = {0, 0, 0, 0, 0, 1, 2, 3};
-    const auto moved =
-        hn::TableLookupLanes(hn::BitCast(d64, v), hn::SetTableIndices(d64, from + 4 - by));
-    return hn::BitCast(bytes_tag(), hn::IfThenZeroElse(hn::FirstN(d64, by), moved));
-#endif
+    const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
+    second = bytes{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
+    first = bytes{a};
 }
+inline void rows_of(bytes change, bytes &before, bytes &row)
+{
+    before = bytes{_mm256_permute2x128_si256(change.raw, change.raw, 0x08)}; // block 0 up, 0 in
+    const auto upto = _mm256_add_epi8(change.raw, before.raw);
+    row = bytes{_mm256_permute2x128_si256(upto, upto, 0x11)};
+}
+#else // a block a vector: in order, and a row in one block
+inline void in_text_order(bytes &, bytes &) {}
+inline void rows_of(bytes change, bytes &before, bytes &row)
+{
+    before = hn::Zero(bytes_tag()), row = change;
+}
+#endif
 
 // One stage of transposing each block's 16 x 16 bytes: pairs rows i and i + 8 in Lane-wide parts.
 template <class Lane> void interleave(bytes (&v)[rows])
@@ -133,12 +134,10 @@ template <class Lane> struct vector_blocks
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
-        // Each character becomes +1 for "(", -1 for ")" and 0 for anything else, in three
-        // operations a row. With AVX-512, whose compares give masks, by a table lookup: XOR with
-        // 0x28 turns "(" into 0 and ")" into 1, and every other byte into more; adding 0x7E with
-        // saturation leaves only those two below 0x80, at 0x7E and 0x7F; the lookup gives 0 for
-        // any index of 0x80 or more. Elsewhere by compares, which give -1 where they hold: ")"
-        // less "(" is the step, and the shuffle units are left to the transpose.
+        // Each character becomes +1 for "(", -1 for ")" and 0 for anything else. With AVX-512,
+        // whose compares give masks, by a table lookup: XOR with 0x28 and adding 0x7E with
+        // saturation leave only "(" and ")" below 0x80, at 0x7E and 0x7F, and the lookup gives 0
+        // at 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
         alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
                                                              0, 0, 0, 0, 0, 0, 1, -1};
         bytes v[rows];
@@ -153,6 +152,9 @@ template <class Lane> struct vector_blocks
                            hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
 #endif
         }
+        bytes tail = hn::Zero(d); // the chunk's last 64 characters
+        for (std::size_t i = rows - 64 / hn::MaxLanes(d); i < rows; ++i)
+            tail = hn::Or(tail, v[reverse(i)]);
         interleave<std::uint8_t>(v);
         interleave<std::uint16_t>(v);
         interleave<std::uint32_t>(v);
@@ -166,8 +168,8 @@ template <class Lane> struct vector_blocks
             second = hn::Add(second, v[rows / 2 + i]);
             second_low = hn::Min(second_low, second);
         }
-        in_text_order<Lane>(first, second);
-        in_text_order<Lane>(first_low, second_low);
+        if constexpr (sizeof(Lane) == 2)
+            in_text_order(first, second), in_text_order(first_low, second_low);
         const bytes change = hn::Add(first, second);
         const bytes lowest = hn::Min(first_low, hn::Add(first, second_low));
 
@@ -177,7 +179,7 @@ template <class Lane> struct vector_blocks
         const int total =
             int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
 
-        return {change, lowest, total, !any_in_stretch<64>(chunk + size - 64)};
+        return {change, lowest, total, hn::AllTrue(d, hn::Eq(tail, hn::Zero(d)))};
     }
 
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
@@ -187,23 +189,10 @@ template <class Lane> struct vector_blocks
         const auto start = std::int64_t(count) - (from_end ? s.total : 0);
         if (start >= std::int64_t(size))
             return {s.total, false, s.plain}; // too few ")" to reach zero
-        const hn::Repartition<std::uint64_t, bytes_tag> d64;
         // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
         // the blocks before it in its row, and of the rows before it.
-        bytes before = hn::Zero(d);
-        bytes row_change = s.change;
-        if constexpr (blocks_in_row > 1) {
-            bytes upto = hn::Add(s.change, lanes_up<2>(s.change));
-            if constexpr (blocks_in_row > 2)
-                upto = hn::Add(upto, lanes_up<4>(upto));
-            before = hn::Sub(upto, s.change);
-            static constexpr std::int64_t last[8] = {2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
-                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
-                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1,
-                                                     2 * blocks_in_row - 2, 2 * blocks_in_row - 1};
-            row_change = hn::BitCast(
-                d, hn::TableLookupLanes(hn::BitCast(d64, upto), hn::SetTableIndices(d64, last)));
-        }
+        bytes before, row_change;
+        rows_of(s.change, before, row_change);
         bytes rows_upto = row_change;
         rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<1>(d, rows_upto));
         rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<2>(d, rows_upto));
@@ -225,14 +214,18 @@ template <class Lane> struct vector_blocks
         alignas(64) std::int8_t lowests[hn::MaxLanes(d)];
         hn::Store(s.change, d, changes);
         hn::Store(s.lowest, d, lowests);
+        // The segment to walk: going forward, the first where the depth drops below zero; going
+        // back, the last, from the depth at its end.
+        block_steps steps{s.total, false, s.plain};
         std::int64_t depth = start;
-        for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
+        for (std::size_t i = 0; i < hn::Lanes(d) && !(steps.dips && !from_end); ++i) {
             const std::size_t lane = i % blocks_in_row * 16 + i / blocks_in_row;
+            const std::int64_t end = depth + changes[lane];
             if (depth + lowests[lane] < 0)
-                return {s.total, true, false};
-            depth += changes[lane];
+                steps = {s.total, true, false, 16 * i, 16, std::size_t(from_end ? end : depth)};
+            depth = end;
         }
-        return {s.total, false, s.plain};
+        return steps;
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
