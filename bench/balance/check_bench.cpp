@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -74,15 +77,40 @@ template <class C> struct lisp
 {
     static auto make(std::size_t n) { return bench::repeated<C>(n, "(defun f (x) (g (h x)))\n"); }
 };
+// A real C program, repeated: read once, from the source tree.
+const std::string &sample_c()
+{
+    static const std::string text = [] {
+        std::ifstream file(SAMPLE_C_FILE);
+        std::string read{std::istreambuf_iterator<char>(file), {}};
+        if (read.empty()) {
+            std::fprintf(stderr, "check_bench: cannot read %s\n", SAMPLE_C_FILE);
+            std::exit(1);
+        }
+        return read;
+    }();
+    return text;
+}
+template <class C> struct c_file
+{
+    static auto make(std::size_t n) { return bench::repeated<C>(n, sample_c()); }
+};
 template <class C> struct open_pairs
 {
     static auto make(std::size_t n) { return bench::repeated<C>(n, "()", "("); }
 };
 
 const std::vector<text_case> cases = {
-    make_case<source>("source"),         make_case<plain>("no-parens"), make_case<deep>("deep"),
-    make_case<left_last>("left-last"),   make_case<opens>("all-open"),  make_case<early>("early"),
-    make_case<pairs>("pairs"),           make_case<calls>("calls"),     make_case<lisp>("lisp"),
+    make_case<source>("source"),
+    make_case<plain>("no-parens"),
+    make_case<deep>("deep"),
+    make_case<left_last>("left-last"),
+    make_case<opens>("all-open"),
+    make_case<early>("early"),
+    make_case<pairs>("pairs"),
+    make_case<calls>("calls"),
+    make_case<lisp>("lisp"),
+    make_case<c_file>("c-file"),
     make_case<open_pairs>("open-pairs"),
 };
 
