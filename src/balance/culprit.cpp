@@ -6,10 +6,11 @@
 // blocks at once. A long stretch with no parenthesis at all is passed over with one cheap test for
 // any "(" or ")" in it. For every other block the scan works out how the depth (the number of "("
 // still open) changes across the block, and whether it drops below zero anywhere inside it; the
-// vector scans answer both for a whole chunk from running sums of +1 and -1 (scan_loop.h has the
-// loop, portable_scans.cpp and vector_scans.cpp the blocks). Only the one block where the depth
-// drops below zero is walked character by character: it holds the first ")" with no "(" before
-// it. A text that ends with "(" still open is then scanned the same way back from its end,
+// vector scans answer both for a whole chunk from running sums of +1 and -1 over 16-character
+// segments (scan_loop.h has the loop, portable_scans.cpp and vector_scans.cpp the blocks). Only
+// the one block or segment where the depth drops below zero is walked character by character: it
+// holds the first ")" with no "(" before it. A text that ends with "(" still open is then scanned
+// the same way back from its end,
 // counting the ")" that wait for their "(": the block where that count drops below zero holds the
 // last "(" left open. The scans of the best instruction set this processor runs (portable C++,
 // SSSE3, SSE4, AVX2 or AVX-512) are chosen once, the first time a text is checked.

@@ -98,14 +98,16 @@ template <class Blocks, class CharT>
             const CharT *chars = text + b * block_size;
             if (far && b + prefetch_blocks + at_once <= blocks)
                 ask_for<Blocks::size>(chars + prefetch_blocks * block_size);
-            const auto next = Blocks::sum(b + 2 * at_once <= blocks ? chars + Blocks::size : chars);
+            // The first chunk is decided at once: a culprit near the start is found without delay.
+            const CharT *ahead = b + 2 * at_once <= blocks ? chars + Blocks::size : chars;
+            const auto next = b > from ? Blocks::sum(ahead) : sums;
             const block_steps s = Blocks::decide(sums, depth, false);
             if (s.dips)
                 return b * block_size + s.from +
                        first_unmatched_close(chars + s.from, s.length, s.depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
             plain = s.plain;
-            sums = next;
+            sums = b > from ? next : Blocks::sum(ahead);
         }
     }
     return nowhere;

@@ -121,13 +121,12 @@ template <class Lane> struct vector_blocks
     // change of depth and lowest point are one add and one min a row for all segments at once.
     static constexpr std::size_t size = rows * hn::MaxLanes(bytes_tag());
 
-    // What a chunk does to any depth: each segment's change and lowest point, and the whole
-    // chunk's change.
+    // What a chunk does to any depth: each segment's change and lowest point, and its own change.
     struct sums
     {
         bytes change, lowest;
         int total;
-        bool plain; // the chunk's last 64 characters hold no parenthesis: plain text may follow
+        bool plain; // the chunk holds no parenthesis: plain text may follow
     };
 
     static sums sum(const Lane *chunk)
@@ -138,12 +137,12 @@ template <class Lane> struct vector_blocks
         // whose compares give masks, by a table lookup: XOR with 0x28 and adding 0x7E with
         // saturation leave only "(" and ")" below 0x80, at 0x7E and 0x7F, and the lookup gives 0
         // at 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
-        alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 1, -1};
         bytes v[rows];
         for (std::size_t i = 0; i < rows; ++i) {
             const auto text = row_at(chunk + reverse(i) * hn::Lanes(d));
 #if HWY_TARGET == HWY_AVX3
+            alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                                 0, 0, 0, 0, 0, 0, 1, -1};
             const auto index = hn::SaturatedAdd(hn::Xor(hn::BitCast(du, text), hn::Set(du, 0x28)),
                                                 hn::Set(du, 0x7E));
             v[i] = hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
@@ -152,9 +151,9 @@ template <class Lane> struct vector_blocks
                            hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
 #endif
         }
-        bytes tail = hn::Zero(d); // the chunk's last 64 characters
-        for (std::size_t i = rows - 64 / hn::MaxLanes(d); i < rows; ++i)
-            tail = hn::Or(tail, v[reverse(i)]);
+        bytes any = v[0];
+        for (std::size_t i = 1; i < rows; ++i)
+            any = hn::Or(any, v[i]);
         interleave<std::uint8_t>(v);
         interleave<std::uint16_t>(v);
         interleave<std::uint32_t>(v);
@@ -178,8 +177,7 @@ template <class Lane> struct vector_blocks
         const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
         const int total =
             int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
-
-        return {change, lowest, total, hn::AllTrue(d, hn::Eq(tail, hn::Zero(d)))};
+        return {change, lowest, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
 
     static block_steps decide(const sums &s, std::size_t count, bool from_end)

@@ -230,6 +230,15 @@ template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u1
             texts.push_back(lead + CharT('(') + rise + fall + close);
         }
 
+    // Two segments of one chunk that both dip below zero: going forward the culprit is in the
+    // first, going back (two "(" left open) in the last, whichever segments and chunk they are in.
+    for (const std::size_t first : {0, 5, 16, 40, 255, 300, 1000})
+        for (const std::size_t gap : {1, 15, 16, 17, 100, 600}) {
+            texts.push_back(plain(first) + CharT(')') + plain(gap) + CharT(')') + plain(30));
+            texts.push_back(plain(first) + CharT('(') + plain(gap) + CharT('(') + plain(30));
+            texts.push_back(plain(first) + CharT('(') + plain(gap) + CharT('(') + run(1, ')'));
+        }
+
     // Dense random parentheses near depth 0, whose culprit falls anywhere in a chunk.
     for (int i = 0; i < 200; ++i) {
         std::basic_string<CharT> text;
