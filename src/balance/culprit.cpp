@@ -10,10 +10,10 @@
 // segments (scan_loop.h has the loop, portable_scans.cpp and vector_scans.cpp the blocks). Only
 // the one block or segment where the depth drops below zero is walked character by character: it
 // holds the first ")" with no "(" before it. A text that ends with "(" still open is then scanned
-// the same way back from its end,
-// counting the ")" that wait for their "(": the block where that count drops below zero holds the
-// last "(" left open. The scans of the best instruction set this processor runs (portable C++,
-// SSSE3, SSE4, AVX2 or AVX-512) are chosen once, the first time a text is checked.
+// the same way back from its end, counting the ")" that wait for their "(": the block where that
+// count drops below zero holds the last "(" left open. The scans of the best instruction set this
+// processor runs (portable C++, SSSE3, SSE4, AVX2 or AVX-512) are chosen once, the first time a
+// text is checked.
 #include "culprit.h"
 
 #include "instruction_sets.h"
