@@ -93,18 +93,20 @@ inline void rows_of(bytes change, bytes &before, bytes &row)
 }
 #endif
 
-// One stage of transposing each block's 16 x 16 bytes: pairs rows i and i + 8 in Lane-wide parts.
-template <class Lane> void interleave(bytes (&v)[rows])
+// One stage of transposing each block's 16 x 16 bytes, in place: pairs rows i and i + distance in
+// Lane-wide parts. Stages of distance 4, 2 and 1 stay within a half of the rows, so that each half
+// is finished while the other waits, and the registers hold both.
+template <class Lane, std::size_t distance> void interleave(bytes *v)
 {
     const hn::Repartition<Lane, bytes_tag> d;
-    bytes out[rows];
     for (std::size_t i = 0; i < rows / 2; ++i) {
+        if ((i & distance) != 0)
+            continue;
         const auto a = hn::BitCast(d, v[i]);
-        const auto b = hn::BitCast(d, v[i + rows / 2]);
-        out[2 * i] = hn::BitCast(bytes_tag(), hn::InterleaveLower(d, a, b));
-        out[2 * i + 1] = hn::BitCast(bytes_tag(), hn::InterleaveUpper(d, a, b));
+        const auto b = hn::BitCast(d, v[i + distance]);
+        v[i] = hn::BitCast(bytes_tag(), hn::InterleaveLower(d, a, b));
+        v[i + distance] = hn::BitCast(bytes_tag(), hn::InterleaveUpper(d, a, b));
     }
-    std::copy(out, out + rows, v);
 }
 
 // The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
@@ -129,44 +131,57 @@ template <class Lane> struct vector_blocks
         bool plain; // the chunk holds no parenthesis: plain text may follow
     };
 
+    // Each character of a row becomes +1 for "(", -1 for ")" and 0 for anything else. With
+    // AVX-512, whose compares give masks, by a table lookup: XOR with 0x28 and adding 0x7E with
+    // saturation leave only "(" and ")" below 0x80, at 0x7E and 0x7F, and the lookup gives 0 at
+    // 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
+    static bytes steps_of(const Lane *row)
+    {
+        const bytes_tag d;
+        const auto text = row_at(row);
+#if HWY_TARGET == HWY_AVX3
+        const hn::Repartition<std::uint8_t, bytes_tag> du;
+        alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 1, -1};
+        const auto index =
+            hn::SaturatedAdd(hn::Xor(hn::BitCast(du, text), hn::Set(du, 0x28)), hn::Set(du, 0x7E));
+        return hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
+#else
+        return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
+                       hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+#endif
+    }
+
+    // The rest of the transpose of one half of the rows, then the running depth through it: each
+    // segment's change and lowest point over its first 8 characters, or its last 8.
+    static void run_through(bytes *half, bytes &change, bytes &lowest)
+    {
+        interleave<std::uint16_t, 4>(half);
+        interleave<std::uint32_t, 2>(half);
+        interleave<std::uint64_t, 1>(half);
+        change = half[0];
+        lowest = hn::Min(change, hn::Zero(bytes_tag()));
+        for (std::size_t i = 1; i < rows / 2; ++i) {
+            change = hn::Add(change, half[i]);
+            lowest = hn::Min(lowest, change);
+        }
+    }
+
     static sums sum(const Lane *chunk)
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
-        // Each character becomes +1 for "(", -1 for ")" and 0 for anything else. With AVX-512,
-        // whose compares give masks, by a table lookup: XOR with 0x28 and adding 0x7E with
-        // saturation leave only "(" and ")" below 0x80, at 0x7E and 0x7F, and the lookup gives 0
-        // at 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
+        // The transpose's first stage, bytes of rows i and i + 8, as the rows are read.
         bytes v[rows];
-        for (std::size_t i = 0; i < rows; ++i) {
-            const auto text = row_at(chunk + reverse(i) * hn::Lanes(d));
-#if HWY_TARGET == HWY_AVX3
-            alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                                 0, 0, 0, 0, 0, 0, 1, -1};
-            const auto index = hn::SaturatedAdd(hn::Xor(hn::BitCast(du, text), hn::Set(du, 0x28)),
-                                                hn::Set(du, 0x7E));
-            v[i] = hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
-#else
-            v[i] = hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
-                           hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
-#endif
+        for (std::size_t i = 0; i < rows / 2; ++i) {
+            const bytes a = steps_of(chunk + reverse(i) * hn::Lanes(d));
+            const bytes b = steps_of(chunk + reverse(i + rows / 2) * hn::Lanes(d));
+            v[i] = hn::InterleaveLower(d, a, b);
+            v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
         }
-        bytes any = v[0];
-        for (std::size_t i = 1; i < rows; ++i)
-            any = hn::Or(any, v[i]);
-        interleave<std::uint8_t>(v);
-        interleave<std::uint16_t>(v);
-        interleave<std::uint32_t>(v);
-        interleave<std::uint64_t>(v);
-        // Each segment's two halves are summed side by side, which halves the chains of adds.
-        bytes first = v[0], second = v[rows / 2];
-        bytes first_low = hn::Min(first, hn::Zero(d)), second_low = hn::Min(second, hn::Zero(d));
-        for (std::size_t i = 1; i < rows / 2; ++i) {
-            first = hn::Add(first, v[i]);
-            first_low = hn::Min(first_low, first);
-            second = hn::Add(second, v[rows / 2 + i]);
-            second_low = hn::Min(second_low, second);
-        }
+        bytes first, first_low, second, second_low;
+        run_through(v, first, first_low);
+        run_through(v + rows / 2, second, second_low);
         if constexpr (sizeof(Lane) == 2)
             in_text_order(first, second), in_text_order(first_low, second_low);
         const bytes change = hn::Add(first, second);
@@ -177,7 +192,11 @@ template <class Lane> struct vector_blocks
         const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
         const int total =
             int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
-        return {change, lowest, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
+        // A hint of plain text, cheaper than looking at every row: no segment changes the depth or
+        // dips, and the last row holds no parenthesis.
+        const bytes last_row = steps_of(chunk + (rows - 1) * hn::Lanes(d));
+        const bytes hint = hn::Or(hn::Or(change, lowest), last_row);
+        return {change, lowest, total, hn::AllTrue(d, hn::Eq(hint, hn::Zero(d)))};
     }
 
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
