@@ -85,16 +85,21 @@ template <class Blocks, class CharT>
     constexpr std::size_t at_once = Blocks::size / block_size;
     constexpr std::size_t stretch = std::max(stretch_blocks, at_once);
     const bool far = blocks * block_size * sizeof(CharT) > cached_bytes;
+    // The blocks to scan before plain text is looked for again: doubled, up to a limit, each time a
+    // look finds none, so that text that only seems plain costs few looks.
+    std::size_t patience = stretch;
     for (std::size_t b = 0; b < blocks;) {
+        const std::size_t looked_from = b;
         while (b + stretch <= blocks &&
                !Blocks::template any_in_stretch<stretch * block_size>(text + b * block_size))
             b += stretch;
         if (b == blocks)
             break;
-        // A stretch's worth of chunks at least, then on to the first that ends in plain text.
+        patience = b > looked_from ? stretch : std::min(2 * patience, 64 * stretch);
+        // That many blocks at least, then on to the first chunk that may end in plain text.
         auto sums = Blocks::sum(text + b * block_size);
         const std::size_t from = b;
-        for (bool plain = false; b < blocks && !(plain && b >= from + stretch); b += at_once) {
+        for (bool plain = false; b < blocks && !(plain && b >= from + patience); b += at_once) {
             const CharT *chars = text + b * block_size;
             if (far && b + prefetch_blocks + at_once <= blocks)
                 ask_for<Blocks::size>(chars + prefetch_blocks * block_size);
