@@ -25,12 +25,15 @@ inline constexpr std::size_t most_at_once = 16 * block_size;
 inline constexpr std::size_t prefetch_blocks = 96;
 inline constexpr std::size_t cached_bytes = std::size_t(1) << 20;
 
-// Asks for every cache line of `size` characters from p: the vector scans read a chunk's rows out
-// of order, which the processor's own prefetching does not follow.
-template <std::size_t size, class CharT> void ask_for(const CharT *p)
+// Asks for every cache line of `size` characters from p, in the order that the scan goes: the
+// vector scans read a chunk's rows out of order, which the processor's own prefetching does not
+// follow, and going back it follows lines asked for from the last down.
+template <std::size_t size, bool going_back = false, class CharT> void ask_for(const CharT *p)
 {
-    for (std::size_t line = 0; line < size * sizeof(CharT); line += 64)
-        __builtin_prefetch(reinterpret_cast<const char *>(p) + line);
+    constexpr std::size_t bytes = size * sizeof(CharT);
+    for (std::size_t line = 0; line < bytes; line += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(p) +
+                           (going_back ? bytes - 64 - line : line));
 }
 
 // What a block (or a vector scan's chunk) does to the depth, counting +1 for each "(" and -1 for
@@ -132,7 +135,7 @@ template <class Blocks, class CharT>
         b -= at_once;
         const CharT *chars = text + b * block_size;
         if (far && b >= prefetch_blocks)
-            ask_for<Blocks::size>(chars - prefetch_blocks * block_size);
+            ask_for<Blocks::size, true>(chars - prefetch_blocks * block_size);
         const auto next = Blocks::sum(b >= at_once ? chars - Blocks::size : chars);
         const block_steps s = Blocks::decide(sums, waiting, true);
         if (s.dips)
