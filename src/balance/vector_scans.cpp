@@ -93,9 +93,8 @@ inline void rows_of(bytes change, bytes &before, bytes &row)
 }
 #endif
 
-// One stage of transposing each block's 16 x 16 bytes, in place: pairs rows i and i + distance in
-// Lane-wide parts. Stages of distance 4, 2 and 1 stay within a half of the rows, so that each half
-// is finished while the other waits, and the registers hold both.
+// One stage of transposing each block's 16 x 16 bytes, in place, on a half of the rows: pairs rows
+// i and i + distance in Lane-wide parts.
 template <class Lane, std::size_t distance> void interleave(bytes *v)
 {
     const hn::Repartition<Lane, bytes_tag> d;
@@ -128,7 +127,7 @@ template <class Lane> struct vector_blocks
     {
         bytes change, lowest;
         int total;
-        bool plain; // the chunk holds no parenthesis: plain text may follow
+        bool plain; // the hint below: plain text may follow
     };
 
     // Each character of a row becomes +1 for "(", -1 for ")" and 0 for anything else. With
@@ -152,26 +151,13 @@ template <class Lane> struct vector_blocks
 #endif
     }
 
-    // The rest of the transpose of one half of the rows, then the running depth through it: each
-    // segment's change and lowest point over its first 8 characters, or its last 8.
-    static void run_through(bytes *half, bytes &change, bytes &lowest)
-    {
-        interleave<std::uint16_t, 4>(half);
-        interleave<std::uint32_t, 2>(half);
-        interleave<std::uint64_t, 1>(half);
-        change = half[0];
-        lowest = hn::Min(change, hn::Zero(bytes_tag()));
-        for (std::size_t i = 1; i < rows / 2; ++i) {
-            change = hn::Add(change, half[i]);
-            lowest = hn::Min(lowest, change);
-        }
-    }
-
     static sums sum(const Lane *chunk)
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
-        // The transpose's first stage, bytes of rows i and i + 8, as the rows are read.
+        // The transpose's first stage pairs rows i and i + 8 as they are read. The other three stay
+        // within a half of the rows, each segment's first 8 characters or its last 8, which is then
+        // run through: so one half is done with while the other waits, and few registers spill.
         bytes v[rows];
         for (std::size_t i = 0; i < rows / 2; ++i) {
             const bytes a = steps_of(chunk + reverse(i) * hn::Lanes(d));
@@ -179,13 +165,23 @@ template <class Lane> struct vector_blocks
             v[i] = hn::InterleaveLower(d, a, b);
             v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
         }
-        bytes first, first_low, second, second_low;
-        run_through(v, first, first_low);
-        run_through(v + rows / 2, second, second_low);
+        bytes half_change[2], half_low[2];
+        for (std::size_t h = 0; h < 2; ++h) {
+            bytes *half = v + h * rows / 2;
+            interleave<std::uint16_t, 4>(half);
+            interleave<std::uint32_t, 2>(half);
+            interleave<std::uint64_t, 1>(half);
+            half_change[h] = half[0];
+            half_low[h] = hn::Min(half[0], hn::Zero(d));
+            for (std::size_t i = 1; i < rows / 2; ++i) {
+                half_change[h] = hn::Add(half_change[h], half[i]);
+                half_low[h] = hn::Min(half_low[h], half_change[h]);
+            }
+        }
         if constexpr (sizeof(Lane) == 2)
-            in_text_order(first, second), in_text_order(first_low, second_low);
-        const bytes change = hn::Add(first, second);
-        const bytes lowest = hn::Min(first_low, hn::Add(first, second_low));
+            in_text_order(half_change[0], half_change[1]), in_text_order(half_low[0], half_low[1]);
+        const bytes change = hn::Add(half_change[0], half_change[1]);
+        const bytes lowest = hn::Min(half_low[0], hn::Add(half_change[0], half_low[1]));
 
         // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
         const hn::Repartition<std::uint64_t, bytes_tag> d64;
