@@ -239,6 +239,27 @@ template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u1
             texts.push_back(plain(first) + CharT('(') + plain(gap) + CharT('(') + run(1, ')'));
         }
 
+    // Text that only seems plain to a chunk's sums, again and again: balanced pairs with the last
+    // row of each chunk empty, for as many chunks as it takes the scan to give up looking for plain
+    // text, then real plain text, then more of the same; the culprit anywhere in it.
+    for (const std::size_t chunk : {256, 512, 1024}) {
+        std::basic_string<CharT> seeming;
+        for (std::size_t i = 0; i < chunk - chunk / 16; i += 2)
+            seeming += run(1, '(') + run(1, ')');
+        seeming += run(chunk / 16, ' ');
+        std::basic_string<CharT> text;
+        for (std::size_t i = 0; i < 150; ++i)
+            text += seeming;
+        text += plain(3000) + text;
+        texts.push_back(text);
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t at = random() % text.size();
+            std::basic_string<CharT> changed = text;
+            changed.insert(changed.begin() + std::ptrdiff_t(at), CharT(k % 2 ? '(' : ')'));
+            texts.push_back(changed);
+        }
+    }
+
     // Dense random parentheses near depth 0, whose culprit falls anywhere in a chunk.
     for (int i = 0; i < 200; ++i) {
         std::basic_string<CharT> text;
