@@ -245,7 +245,7 @@ template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u1
     for (const std::size_t chunk : {256, 512, 1024}) {
         std::basic_string<CharT> seeming;
         for (std::size_t i = 0; i < chunk - chunk / 16; i += 2)
-            seeming += run(1, '(') + run(1, ')');
+            seeming += {CharT('('), CharT(')')};
         seeming += run(chunk / 16, ' ');
         std::basic_string<CharT> text;
         for (std::size_t i = 0; i < 150; ++i)
