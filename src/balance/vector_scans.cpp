@@ -172,7 +172,7 @@ template <class Lane> struct vector_blocks
             interleave<std::uint32_t, 2>(half);
             interleave<std::uint64_t, 1>(half);
             half_change[h] = half[0];
-            half_low[h] = hn::Min(half[0], hn::Zero(d));
+            half_low[h] = half[0];
             for (std::size_t i = 1; i < rows / 2; ++i) {
                 half_change[h] = hn::Add(half_change[h], half[i]);
                 half_low[h] = hn::Min(half_low[h], half_change[h]);
@@ -181,7 +181,9 @@ template <class Lane> struct vector_blocks
         if constexpr (sizeof(Lane) == 2)
             in_text_order(half_change[0], half_change[1]), in_text_order(half_low[0], half_low[1]);
         const bytes change = hn::Add(half_change[0], half_change[1]);
-        const bytes lowest = hn::Min(half_low[0], hn::Add(half_change[0], half_low[1]));
+        // The lowest point counts the segment's start too, where the scan back may find its "(".
+        const bytes lowest =
+            hn::Min(hn::Min(half_low[0], hn::Zero(d)), hn::Add(half_change[0], half_low[1]));
 
         // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
         const hn::Repartition<std::uint64_t, bytes_tag> d64;
@@ -213,14 +215,13 @@ template <class Lane> struct vector_blocks
         rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<8>(d, rows_upto));
         const bytes at = hn::Add(hn::Sub(rows_upto, row_change), before);
 
-        // The depths are kept in bytes, which wrap past -128 and 127. A segment of 16 characters
-        // changes the depth by at most 16, so while every segment starts within [-112, 111] no
-        // depth inside the chunk has wrapped, and the bytes can be trusted. Otherwise a wrap could
-        // hide a dip below the floor, and the segments are added up one by one in full integers.
-        const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 128));
-        const auto doubt =
-            hn::Or(hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor)),
-                   hn::Or(hn::Gt(at, hn::Set(d, 111)), hn::Lt(at, hn::Set(d, -112))));
+        // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
+        // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
+        // below the floor is in a segment whose start and lowest point are within 16 of the floor,
+        // so neither has wrapped. Elsewhere a wrap can only raise a doubt, which is settled by
+        // adding up the segments one by one in full integers.
+        const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 112));
+        const auto doubt = hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor));
         if (hn::AllFalse(d, doubt))
             return {s.total, false, s.plain};
         alignas(64) std::int8_t changes[hn::MaxLanes(d)];

@@ -176,7 +176,7 @@ std::vector<std::basic_string<CharT>> generated_texts(std::u16string_view others
 
 // Texts aimed at how the vector scans decide a chunk of 16 rows (256, 512 or 1024 characters):
 // segments of 16 consecutive characters, each row's 16-byte blocks, and the depths that a byte
-// holds (within [-112, 111] a chunk is decided in wrapping bytes, otherwise exactly).
+// holds (a chunk is decided in wrapping bytes against a floor at most 112 below its start).
 template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u16string_view others)
 {
     std::mt19937 random(20261217);
@@ -206,12 +206,14 @@ template <class CharT> std::vector<std::basic_string<CharT>> chunk_texts(std::u1
             }
 
     // Around the depths that a byte can hold and a chunk can reach, from starts around the edges:
-    // a rise of `depth` then a fall of one more, or of one fewer (the first "(" left open).
+    // a rise of `depth` then a fall of one more or of a segment more (its lowest point as far below
+    // the chunk's start as a byte goes), or of one fewer (the first "(" left open).
     for (const std::size_t depth : {16,  17,  110, 111, 112, 113, 126, 127,  128,  129,
                                     130, 255, 256, 257, 511, 512, 513, 1023, 1024, 1025})
         for (const std::size_t start : {0, 1, 16, 200, 255, 256, 511, 512, 1000}) {
             const std::basic_string<CharT> lead = plain(start);
             texts.push_back(lead + run(depth, '(') + run(depth + 1, ')') + plain(50));
+            texts.push_back(lead + run(depth, '(') + run(depth + 16, ')') + plain(50));
             texts.push_back(lead + run(depth, '(') + run(depth - 1, ')') + plain(50));
         }
 
