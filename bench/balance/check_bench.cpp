@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +256,68 @@ void print_ratios(const bench::timing_reporter &times)
     }
 }
 
+// --paired: the check and the read floor timed in turn, a batch of each per round, so that
+// whatever slows a shared machine for a while slows both. The fastest of each (the times printed)
+// is what the code costs when nothing else runs beside it; the median of the rounds' ratios is
+// what it costs in the company it had.
+template <class CharT>
+void print_paired(const text_case &c, std::size_t size, const char *encoding, int rounds)
+{
+    const std::basic_string_view<CharT> line(text_for<CharT>(c, size));
+    const int batch = size == big ? 1 : 8;
+    const auto time = [batch](auto &&what) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i)
+            what();
+        const std::chrono::duration<double, std::micro> spent =
+            std::chrono::steady_clock::now() - start;
+        return spent.count() / batch;
+    };
+    std::vector<double> checks, reads, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        checks.push_back(time([&] {
+            benchmark::DoNotOptimize(
+                balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
+        }));
+        reads.push_back(time([&] {
+            benchmark::DoNotOptimize(std::memchr(line.data(), 0xFF, line.size() * sizeof(CharT)));
+        }));
+        ratios.push_back(checks.back() / reads.back());
+    }
+    const double check = *std::min_element(checks.begin(), checks.end());
+    const double read = *std::min_element(reads.begin(), reads.end());
+    std::nth_element(ratios.begin(), ratios.begin() + rounds / 2, ratios.end());
+    const std::string name =
+        std::string(encoding) + "/" + (size == big ? "100MB" : "64KB") + "/" + c.name;
+    std::printf("%-24s %12.1f %12.1f %10.2f %12.2f\n", name.c_str(), check, read, check / read,
+                ratios[rounds / 2]);
+}
+
+// Runs --paired[=64KB|=100MB]: both sizes, or the one named; rounds 0 for the default number.
+int run_paired(const char *sizes, int rounds)
+{
+    if (*sizes != '\0' && std::strcmp(sizes, "=64KB") != 0 && std::strcmp(sizes, "=100MB") != 0) {
+        std::fprintf(stderr, "check_bench: --paired takes =64KB or =100MB, not %s\n", sizes);
+        return 2;
+    }
+    std::printf("\nscans: %s; the check and the read timed in turn\n", name_of(chosen->set));
+    std::printf("%-24s %12s %12s %10s %12s\n", "text", "check us", "read us", "check/read",
+                "median ratio");
+    for (const char *encoding : {"utf8", "utf16"})
+        for (const std::size_t size : {big, small}) {
+            if (*sizes != '\0' && std::strcmp(sizes, size == big ? "=100MB" : "=64KB") != 0)
+                continue;
+            const int n = rounds > 0 ? rounds : size == big ? 9 : 301;
+            for (const text_case &c : cases) {
+                if (std::strcmp(encoding, "utf8") == 0)
+                    print_paired<char>(c, size, encoding, n);
+                else
+                    print_paired<char16_t>(c, size, encoding, n);
+            }
+        }
+    return 0;
+}
+
 long peak_rss_kib()
 {
     rusage usage{};
@@ -293,6 +356,17 @@ int main(int argc, char **argv)
     }
     if (!choose_scans(argc, argv))
         return 2;
+    // --paired[=SIZE] [--paired-rounds=N]
+    const char *paired = nullptr;
+    int rounds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--paired-rounds=", 16) == 0)
+            rounds = std::atoi(argv[i] + 16);
+        else if (std::strncmp(argv[i], "--paired", 8) == 0)
+            paired = argv[i] + 8;
+    }
+    if (paired != nullptr)
+        return run_paired(paired, rounds);
     for (const std::size_t size : {big, small})
         for (const text_case &c : cases) {
             register_text<char>(c, size, "utf8");
