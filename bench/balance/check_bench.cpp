@@ -182,16 +182,33 @@ const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
     return text;
 }
 
+// What the benchmarks time: one check with the chosen scans, report and all, and the read floor,
+// one pass over the same bytes looking for a byte that none of them is.
+template <class CharT> void check_once(std::basic_string_view<CharT> line)
+{
+    benchmark::DoNotOptimize(
+        balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
+}
+template <class CharT> void read_once(std::basic_string_view<CharT> line)
+{
+    benchmark::DoNotOptimize(std::memchr(line.data(), 0xFF, line.size() * sizeof(CharT)));
+}
+
+// A benchmark's name: encoding, size and text.
+std::string benchmark_name(const std::string &encoding, std::size_t size, const text_case &c)
+{
+    return encoding + "/" + (size == big ? "100MB" : "64KB") + "/" + c.name;
+}
+
 template <class CharT>
 void register_text(const text_case &c, std::size_t size, const std::string &encoding)
 {
-    const std::string prefix = encoding + "/" + (size == big ? "100MB" : "64KB") + "/" + c.name;
+    const std::string prefix = benchmark_name(encoding, size, c);
     using view = std::basic_string_view<CharT>;
     benchmark::RegisterBenchmark((prefix + "/checkline").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
         for (auto _ : s)
-            benchmark::DoNotOptimize(
-                balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
+            check_once(line);
     });
     // The same check with the plain C++ scans, which serve where no vector instructions are built.
     benchmark::RegisterBenchmark((prefix + "/portable").c_str(), [&c, size](benchmark::State &s) {
@@ -200,11 +217,11 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
             benchmark::DoNotOptimize(balance::report_for(
                 line, balance::detail::find_culprit_with(balance::detail::portable_scans, line)));
     });
-    // The read floor: one pass over the same bytes looking for a byte that none of them is.
+    // The read floor.
     benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
         for (auto _ : s)
-            benchmark::DoNotOptimize(std::memchr(line.data(), 0xFF, line.size() * sizeof(CharT)));
+            read_once(line);
     });
     // The copy floor: the report's length copied once into newly allocated memory.
     benchmark::RegisterBenchmark((prefix + "/copy").c_str(), [&c, size](benchmark::State &s) {
@@ -275,22 +292,15 @@ void print_paired(const text_case &c, std::size_t size, const char *encoding, in
     };
     std::vector<double> checks, reads, ratios;
     for (int r = 0; r < rounds; ++r) {
-        checks.push_back(time([&] {
-            benchmark::DoNotOptimize(
-                balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
-        }));
-        reads.push_back(time([&] {
-            benchmark::DoNotOptimize(std::memchr(line.data(), 0xFF, line.size() * sizeof(CharT)));
-        }));
+        checks.push_back(time([&] { check_once(line); }));
+        reads.push_back(time([&] { read_once(line); }));
         ratios.push_back(checks.back() / reads.back());
     }
     const double check = *std::min_element(checks.begin(), checks.end());
     const double read = *std::min_element(reads.begin(), reads.end());
     std::nth_element(ratios.begin(), ratios.begin() + rounds / 2, ratios.end());
-    const std::string name =
-        std::string(encoding) + "/" + (size == big ? "100MB" : "64KB") + "/" + c.name;
-    std::printf("%-24s %12.1f %12.1f %10.2f %12.2f\n", name.c_str(), check, read, check / read,
-                ratios[rounds / 2]);
+    std::printf("%-24s %12.1f %12.1f %10.2f %12.2f\n", benchmark_name(encoding, size, c).c_str(),
+                check, read, check / read, ratios[rounds / 2]);
 }
 
 // Runs --paired[=64KB|=100MB]: both sizes, or the one named; rounds 0 for the default number.
