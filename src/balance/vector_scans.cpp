@@ -58,11 +58,11 @@ inline bytes row_at(const std::uint16_t *p)
 // The other moves across blocks. rows_of gives each segment the change of the blocks before it
 // in its row, and the row's whole change.
 #if HWY_TARGET == HWY_AVX3
-inline void in_text_order(bytes &first, bytes &second)
+template <class V> void in_text_order(V &first, V &second)
 {
-    const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88);  // blocks 0, 2 and 0, 2
-    second = bytes{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)}; // blocks 1, 3 and 1, 3
-    first = bytes{a};
+    const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88); // blocks 0, 2 and 0, 2
+    second = V{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)};    // blocks 1, 3 and 1, 3
+    first = V{a};
 }
 inline void rows_of(bytes change, bytes &before, bytes &row)
 {
@@ -73,11 +73,11 @@ inline void rows_of(bytes change, bytes &before, bytes &row)
     row = bytes{_mm512_shuffle_i64x2(upto, upto, 0xFF)};
 }
 #elif HWY_TARGET == HWY_AVX2
-inline void in_text_order(bytes &first, bytes &second)
+template <class V> void in_text_order(V &first, V &second)
 {
     const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
-    second = bytes{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
-    first = bytes{a};
+    second = V{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
+    first = V{a};
 }
 inline void rows_of(bytes change, bytes &before, bytes &row)
 {
@@ -86,7 +86,7 @@ inline void rows_of(bytes change, bytes &before, bytes &row)
     row = bytes{_mm256_permute2x128_si256(upto, upto, 0x11)};
 }
 #else // a block a vector: in order, and a row in one block
-inline void in_text_order(bytes &, bytes &) {}
+template <class V> void in_text_order(V &, V &) {}
 inline void rows_of(bytes change, bytes &before, bytes &row)
 {
     before = hn::Zero(bytes_tag()), row = change;
@@ -165,25 +165,31 @@ template <class Lane> struct vector_blocks
             v[i] = hn::InterleaveLower(d, a, b);
             v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
         }
-        bytes half_change[2], half_low[2];
+        // SSSE3 has a minimum of unsigned bytes only: there the running sums are biased by 0x80,
+        // which cancels out where two of them are added. Elsewhere the bias is 0, compiled away.
+        using sum_lane = std::conditional_t<HWY_TARGET == HWY_SSSE3, std::uint8_t, std::int8_t>;
+        const hn::Repartition<sum_lane, bytes_tag> ds;
+        const auto bias = hn::Set(ds, sum_lane(std::is_signed_v<sum_lane> ? 0 : 0x80));
+        hn::Vec<decltype(ds)> half_change[2], half_low[2];
         for (std::size_t h = 0; h < 2; ++h) {
             bytes *half = v + h * rows / 2;
             interleave<std::uint16_t, 4>(half);
             interleave<std::uint32_t, 2>(half);
             interleave<std::uint64_t, 1>(half);
-            half_change[h] = half[0];
-            half_low[h] = half[0];
+            half_change[h] = hn::Xor(hn::BitCast(ds, half[0]), bias);
+            half_low[h] = half_change[h];
             for (std::size_t i = 1; i < rows / 2; ++i) {
-                half_change[h] = hn::Add(half_change[h], half[i]);
+                half_change[h] = hn::Add(half_change[h], hn::BitCast(ds, half[i]));
                 half_low[h] = hn::Min(half_low[h], half_change[h]);
             }
         }
         if constexpr (sizeof(Lane) == 2)
             in_text_order(half_change[0], half_change[1]), in_text_order(half_low[0], half_low[1]);
-        const bytes change = hn::Add(half_change[0], half_change[1]);
+        const bytes change = hn::BitCast(d, hn::Add(half_change[0], half_change[1]));
         // The lowest point counts the segment's start too, where the scan back may find its "(".
+        const auto second_low = hn::Xor(hn::Add(half_change[0], half_low[1]), bias);
         const bytes lowest =
-            hn::Min(hn::Min(half_low[0], hn::Zero(d)), hn::Add(half_change[0], half_low[1]));
+            hn::BitCast(d, hn::Xor(hn::Min(hn::Min(half_low[0], bias), second_low), bias));
 
         // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
         const hn::Repartition<std::uint64_t, bytes_tag> d64;
