@@ -249,16 +249,17 @@ template <class Lane> struct vector_blocks
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
-    // the stretch and a single compare, the fewest operations per character.
+    // the stretch and a single compare, the fewest operations per character. As bytes, whose
+    // minimum SSSE3 has for unsigned ones: UTF-16 units are packed first.
     template <std::size_t length> static bool any_in_stretch(const Lane *stretch)
     {
-        const hn::ScalableTag<Lane> d;
-        const auto open_paren = hn::Set(d, Lane('('));
-        auto lowest = hn::Xor(hn::LoadU(d, stretch), open_paren);
+        const hn::Repartition<std::uint8_t, bytes_tag> d;
+        const auto open_paren = hn::Set(d, std::uint8_t('('));
+        auto lowest = hn::Xor(hn::BitCast(d, row_at(stretch)), open_paren);
 #pragma GCC unroll 32
         for (std::size_t i = hn::Lanes(d); i < length; i += hn::Lanes(d))
-            lowest = hn::Min(lowest, hn::Xor(hn::LoadU(d, stretch + i), open_paren));
-        return !hn::AllFalse(d, hn::Lt(lowest, hn::Set(d, Lane(2))));
+            lowest = hn::Min(lowest, hn::Xor(hn::BitCast(d, row_at(stretch + i)), open_paren));
+        return !hn::AllFalse(d, hn::Lt(lowest, hn::Set(d, std::uint8_t(2))));
     }
 };
 
