@@ -2,18 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the culprit with the block scans: whole blocks in place, a partial last block padded.
 //
-// How it works. The text is read in blocks of 64 characters; a vector scan takes a chunk of several
-// blocks at once. A long stretch with no parenthesis at all is passed over with one cheap test for
-// any "(" or ")" in it. For every other block the scan works out how the depth (the number of "("
-// still open) changes across the block, and whether it drops below zero anywhere inside it; the
-// vector scans answer both for a whole chunk from running sums of +1 and -1 over 16-character
-// segments (scan_loop.h has the loop, portable_scans.cpp and vector_scans.cpp the blocks). Only
-// the one block or segment where the depth drops below zero is walked character by character: it
-// holds the first ")" with no "(" before it. A text that ends with "(" still open is then scanned
-// the same way back from its end, counting the ")" that wait for their "(": the block where that
-// count drops below zero holds the last "(" left open. The scans of the best instruction set this
-// processor runs (portable C++, SSSE3, SSE4, AVX2 or AVX-512) are chosen once, the first time a
-// text is checked.
+// How it works. The text is read in blocks of 64 characters, or chunks of several blocks. A stretch
+// with no parenthesis is passed with one cheap test for any; elsewhere the scan works out how each
+// block changes the depth (the number of "(" still open) and whether the depth drops below zero
+// inside it, from running sums of +1 and -1 (scan_loop.h has the loop, portable_scans.cpp and
+// vector_scans.cpp the blocks). Only where it drops is the text walked character by character, to
+// the first ")" with no "(" before it. A text left with "(" open is scanned the same way back from
+// its end, counting the ")" that wait for their "(", to the last "(" left open. The best
+// instruction set this processor runs (portable C++, SSSE3, SSE4, AVX2 or AVX-512) is chosen once.
 #include "culprit.h"
 
 #include "instruction_sets.h"

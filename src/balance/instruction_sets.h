@@ -9,24 +9,16 @@
 
 namespace balance::detail {
 
-// Scans `blocks` blocks of 64 characters from text forward, depth being the number of "(" open
-// before them; returns the position of the first ")" that finds none open, or nowhere, and leaves
-// depth as it is after them.
-template <class CharT>
-using forward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &depth);
-
-// Scans back from the end, waiting being the number of ")" after the blocks still to be matched;
-// returns the position of the last "(" that no ")" after it closes, or nowhere.
-template <class CharT>
-using backward_scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &waiting);
-
-// The scans take whole multiples of at_once characters (at most most_at_once), which they decide
-// together.
+// Scans `blocks` blocks of 64 characters from text. forward, with count "(" open before them, for
+// the first ")" that finds none open, leaving count as it is after them; backward, from the end
+// with count ")" after them still to be matched, for the last "(" that no ")" after it closes.
+// Either returns that position, or nowhere. Both take whole multiples of at_once characters (at
+// most most_at_once), which they decide together.
 template <class CharT> struct scan_set
 {
+    using scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &count);
     std::size_t at_once;
-    forward_scan<CharT> forward;
-    backward_scan<CharT> backward;
+    scan forward, backward;
 };
 
 enum class instructions { portable, ssse3, sse4, avx2, avx512 };

@@ -71,22 +71,12 @@ template <class CharT> struct portable_blocks
     }
 };
 
-template <class CharT>
-std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
-{
-    return scan_forward<portable_blocks<CharT>>(text, blocks, depth);
-}
-
-template <class CharT>
-std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
-{
-    return scan_backward<portable_blocks<CharT>>(text, blocks, waiting);
-}
-
 } // namespace
 
-const instruction_set_scans portable_scans = {instructions::portable,
-                                              {block_size, forward<char>, backward<char>},
-                                              {block_size, forward<char16_t>, backward<char16_t>}};
+const instruction_set_scans portable_scans = {
+    instructions::portable,
+    {block_size, scan_forward<portable_blocks<char>>, scan_backward<portable_blocks<char>>},
+    {block_size, scan_forward<portable_blocks<char16_t>>,
+     scan_backward<portable_blocks<char16_t>>}};
 
 } // namespace balance::detail

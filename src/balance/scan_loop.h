@@ -19,9 +19,8 @@ inline constexpr std::size_t stretch_blocks = 8;
 // The most characters that any scan decides at once: the vector scans take a chunk of 16 vectors.
 inline constexpr std::size_t most_at_once = 16 * block_size;
 
-// How far ahead of the scan memory is asked for, within a text too large for the caches: the
-// scans keep too few reads in flight for the processor's own prefetching. In the caches asking
-// costs more than it gains.
+// How far ahead memory is asked for, in a text too large for the caches: the scans keep too few
+// reads in flight for the processor's own prefetching. In the caches it costs more than it gains.
 inline constexpr std::size_t prefetch_blocks = 96;
 inline constexpr std::size_t cached_bytes = std::size_t(1) << 20;
 

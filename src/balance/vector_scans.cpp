@@ -13,18 +13,15 @@
 #include <algorithm>
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
+#include <tuple>
 #include <type_traits>
-#if HWY_ARCH_X86
-#include <cpuid.h>
-#endif
 
 HWY_BEFORE_NAMESPACE();
 namespace balance::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Lane is uint8_t for UTF-8 and uint16_t for UTF-16. Every vector target holds a multiple of 16
-// bytes. Highway's fallbacks, the one-lane scalar target and the emulated vectors, build nothing
-// here: the portable code serves instead.
+// Every vector target holds a multiple of 16 bytes. Highway's fallbacks, the one-lane scalar target
+// and the emulated vectors, build nothing here: the portable code serves instead.
 #if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
 
 using bytes_tag = hn::ScalableTag<std::int8_t>;
@@ -36,11 +33,11 @@ inline constexpr std::size_t blocks_in_row = hn::MaxLanes(bytes_tag()) / 16; // 
 // unit other than "(" and ")" becomes a byte that is neither. Packing works within 16-byte
 // blocks, each taking 8 units from either vector: in_text_order puts each segment's halves back
 // in place, once a chunk on its sums rather than on every row.
-inline bytes row_at(const std::uint8_t *p)
+inline bytes row_at(const char *p)
 {
     return hn::LoadU(bytes_tag(), reinterpret_cast<const std::int8_t *>(p));
 }
-inline bytes row_at(const std::uint16_t *p)
+inline bytes row_at(const char16_t *p)
 {
     const hn::Repartition<std::int16_t, bytes_tag> units;
     const auto first = hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p)).raw;
@@ -115,7 +112,7 @@ constexpr std::size_t reverse(std::size_t i)
     return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
 }
 
-template <class Lane> struct vector_blocks
+template <class CharT> struct vector_blocks
 {
     // A chunk is `rows` rows of a vector each. After the transpose, byte lane r of block b holds
     // the 16 consecutive characters of the segment r * blocks_in_row + b, so that each segment's
@@ -130,11 +127,11 @@ template <class Lane> struct vector_blocks
         bool plain; // the hint below: plain text may follow
     };
 
-    // Each character of a row becomes +1 for "(", -1 for ")" and 0 for anything else. With
-    // AVX-512, whose compares give masks, by a table lookup: XOR with 0x28 and adding 0x7E with
-    // saturation leave only "(" and ")" below 0x80, at 0x7E and 0x7F, and the lookup gives 0 at
+    // Each character of a row becomes +1 for "(", -1 for ")" and 0 for anything else. With AVX-512,
+    // whose compares give masks, by a table lookup: past XOR with 0x28 and adding 0x7E with
+    // saturation, only "(" and ")" stay below 0x80 (at 0x7E and 0x7F), and the lookup gives 0 at
     // 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
-    static bytes steps_of(const Lane *row)
+    static bytes steps_of(const CharT *row)
     {
         const bytes_tag d;
         const auto text = row_at(row);
@@ -151,7 +148,7 @@ template <class Lane> struct vector_blocks
 #endif
     }
 
-    static sums sum(const Lane *chunk)
+    static sums sum(const CharT *chunk)
     {
         const bytes_tag d;
         const hn::Repartition<std::uint8_t, bytes_tag> du;
@@ -183,7 +180,7 @@ template <class Lane> struct vector_blocks
                 half_low[h] = hn::Min(half_low[h], half_change[h]);
             }
         }
-        if constexpr (sizeof(Lane) == 2)
+        if constexpr (sizeof(CharT) == 2)
             in_text_order(half_change[0], half_change[1]), in_text_order(half_low[0], half_low[1]);
         const bytes change = hn::BitCast(d, hn::Add(half_change[0], half_change[1]));
         // The lowest point counts the segment's start too, where the scan back may find its "(".
@@ -230,8 +227,7 @@ template <class Lane> struct vector_blocks
         const auto doubt = hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor));
         if (hn::AllFalse(d, doubt))
             return {s.total, false, s.plain};
-        alignas(64) std::int8_t changes[hn::MaxLanes(d)];
-        alignas(64) std::int8_t lowests[hn::MaxLanes(d)];
+        alignas(64) std::int8_t changes[hn::MaxLanes(d)], lowests[hn::MaxLanes(d)];
         hn::Store(s.change, d, changes);
         hn::Store(s.lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
@@ -251,7 +247,7 @@ template <class Lane> struct vector_blocks
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
     // the stretch and a single compare, the fewest operations per character. As bytes, whose
     // minimum SSSE3 has for unsigned ones: UTF-16 units are packed first.
-    template <std::size_t length> static bool any_in_stretch(const Lane *stretch)
+    template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         const hn::Repartition<std::uint8_t, bytes_tag> d;
         const auto open_paren = hn::Set(d, std::uint8_t('('));
@@ -268,21 +264,18 @@ template <class Lane> struct vector_blocks
 template <class CharT>
 [[gnu::flatten]] std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
 {
-    using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
-    return scan_forward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks, depth);
+    return scan_forward<vector_blocks<CharT>>(text, blocks, depth);
 }
 
 template <class CharT>
 [[gnu::flatten]] std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
 {
-    using lane = std::conditional_t<sizeof(CharT) == 1, std::uint8_t, std::uint16_t>;
-    return scan_backward<vector_blocks<lane>>(reinterpret_cast<const lane *>(text), blocks,
-                                              waiting);
+    return scan_backward<vector_blocks<CharT>>(text, blocks, waiting);
 }
 
 instruction_set_scans scans(instructions set)
 {
-    constexpr std::size_t size = vector_blocks<std::uint8_t>::size;
+    constexpr std::size_t size = vector_blocks<char>::size;
     return {
         set, {size, forward<char>, backward<char>}, {size, forward<char16_t>, backward<char16_t>}};
 }
@@ -299,48 +292,31 @@ namespace {
 
 // Highway's own run-time dispatch lives in its shared library, which does timing work as it loads
 // and so slows every start of the program; choosing among the few x86 instruction sets here needs
-// only the compiler's processor checks.
-#if HWY_ARCH_X86
-// Asked of the processor directly: clang 14's __builtin_cpu_supports does not know "f16c".
-bool f16c_supported()
-{
-    unsigned a, b, c, d;
-    return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_F16C) != 0;
-}
-#endif
-
-// The portable set first, then each vector set that is built and that this processor runs.
+// only the compiler's processor checks, and only for what the scans' code can hold: Highway's
+// targets also take in AES, PCLMUL, FMA and F16C, for operations that the scans do not use. The
+// portable set comes first, then each vector set that is built and that this processor runs.
 std::vector<instruction_set_scans> find_usable_scans()
 {
     std::vector<instruction_set_scans> sets{portable_scans};
 #if HWY_ARCH_X86
     __builtin_cpu_init();
     const bool ssse3 = __builtin_cpu_supports("ssse3");
-    const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") &&
-                      __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
-                      __builtin_cpu_supports("aes");
+    const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2");
     const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
-                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                      __builtin_cpu_supports("fma") && f16c_supported();
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
                         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                         __builtin_cpu_supports("avx512bw");
-#if HWY_TARGETS & HWY_SSSE3
-    if (ssse3)
-        sets.push_back(N_SSSE3::scans(instructions::ssse3));
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    if (sse4)
-        sets.push_back(N_SSE4::scans(instructions::sse4));
-#endif
-#if HWY_TARGETS & HWY_AVX2
-    if (avx2)
-        sets.push_back(N_AVX2::scans(instructions::avx2));
-#endif
-#if HWY_TARGETS & HWY_AVX3
-    if (avx512)
-        sets.push_back(N_AVX3::scans(instructions::avx512));
-#endif
+    // Highway names each set's scans where they are built, and nullptr where they are not.
+    using scans_of = instruction_set_scans (*)(instructions);
+    const std::tuple<bool, instructions, scans_of> vector_sets[] = {
+        {ssse3, instructions::ssse3, HWY_CHOOSE_SSSE3(scans)},
+        {sse4, instructions::sse4, HWY_CHOOSE_SSE4(scans)},
+        {avx2, instructions::avx2, HWY_CHOOSE_AVX2(scans)},
+        {avx512, instructions::avx512, HWY_CHOOSE_AVX3(scans)}};
+    for (const auto &[runs, set, built] : vector_sets)
+        if (runs && built != nullptr)
+            sets.push_back(built(set));
 #endif
     return sets;
 }

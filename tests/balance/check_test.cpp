@@ -5,8 +5,14 @@
 #include "instruction_sets.h"
 #include "reference_check.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -313,6 +319,50 @@ TEST(CheckReport, agrees_with_the_stack_of_positions_at_the_edges_and_depths_of_
 {
     agrees_with_reference(chunk_texts<char>(utf8_others));
     agrees_with_reference(chunk_texts<char16_t>(utf16_others));
+}
+
+// The processor's features as the kernel lists them, apart from the program's own checks; none
+// where there is no such list.
+std::set<std::string> kernel_cpu_flags()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);)
+        if (line.rfind("flags", 0) == 0) {
+            std::istringstream words(line.substr(line.find(':') + 1));
+            return {std::istream_iterator<std::string>(words), {}};
+        }
+    return {};
+}
+
+// A set left out would only be slower, and one chosen wrongly would crash on older processors:
+// neither shows in the reports above.
+TEST(Scans, are_built_and_chosen_for_every_instruction_set_that_the_processor_runs)
+{
+    const std::set<std::string> flags = kernel_cpu_flags();
+    if (flags.empty())
+        GTEST_SKIP() << "the kernel lists no processor features here";
+    const auto has = [&](std::initializer_list<const char *> names) {
+        return std::all_of(names.begin(), names.end(),
+                           [&](const char *n) { return flags.count(n); });
+    };
+    using balance::detail::instructions;
+    std::vector<instructions> expected{instructions::portable};
+#if defined(__x86_64__) || defined(__i386__)
+    const bool ssse3 = has({"ssse3"});
+    const bool sse4 = ssse3 && has({"sse4_1", "sse4_2"});
+    const bool avx2 = sse4 && has({"avx", "avx2", "bmi1", "bmi2"});
+    const bool avx512 = avx2 && has({"avx512f", "avx512vl", "avx512dq", "avx512bw"});
+    for (const auto &[runs, set] : {std::pair{ssse3, instructions::ssse3},
+                                    {sse4, instructions::sse4},
+                                    {avx2, instructions::avx2},
+                                    {avx512, instructions::avx512}})
+        if (runs)
+            expected.push_back(set);
+#endif
+    std::vector<instructions> chosen;
+    for (const auto &scans : balance::detail::usable_scans())
+        chosen.push_back(scans.set);
+    EXPECT_EQ(chosen, expected);
 }
 
 TEST(FailureReport, is_the_text_up_to_the_position_then_the_message)
