@@ -9,11 +9,11 @@
 
 namespace balance::detail {
 
-// Scans `blocks` blocks of 64 characters from text. forward, with count "(" open before them, for
-// the first ")" that finds none open, leaving count as it is after them; backward, from the end
-// with count ")" after them still to be matched, for the last "(" that no ")" after it closes.
-// Either returns that position, or nowhere. Both take whole multiples of at_once characters (at
-// most most_at_once), which they decide together.
+// The scans over `blocks` blocks of 64 characters from text, in whole multiples of at_once
+// characters (at most most_at_once), which they decide together. forward starts with count "("
+// open and returns the position of the first ")" that finds none open, leaving count as it is
+// after the blocks; backward goes back from the end with count ")" still to be matched and returns
+// the position of the last "(" that no ")" after it closes. Either returns nowhere if none is.
 template <class CharT> struct scan_set
 {
     using scan = std::size_t (*)(const CharT *text, std::size_t blocks, std::size_t &count);
