@@ -182,12 +182,14 @@ const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
     return text;
 }
 
-// What the benchmarks time: one check with the chosen scans, report and all, and the read floor,
-// one pass over the same bytes looking for a byte that none of them is.
-template <class CharT> void check_once(std::basic_string_view<CharT> line)
+// What the benchmarks time: one check, report and all, with the chosen scans or others, and the
+// read floor, one pass over the same bytes looking for a byte that none of them is.
+template <class CharT>
+void check_once(std::basic_string_view<CharT> line,
+                const balance::detail::instruction_set_scans &scans = *chosen)
 {
     benchmark::DoNotOptimize(
-        balance::report_for(line, balance::detail::find_culprit_with(*chosen, line)));
+        balance::report_for(line, balance::detail::find_culprit_with(scans, line)));
 }
 template <class CharT> void read_once(std::basic_string_view<CharT> line)
 {
@@ -214,8 +216,7 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     benchmark::RegisterBenchmark((prefix + "/portable").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
         for (auto _ : s)
-            benchmark::DoNotOptimize(balance::report_for(
-                line, balance::detail::find_culprit_with(balance::detail::portable_scans, line)));
+            check_once(line, balance::detail::portable_scans);
     });
     // The read floor.
     benchmark::RegisterBenchmark((prefix + "/read").c_str(), [&c, size](benchmark::State &s) {
