@@ -21,13 +21,7 @@ open_window() {
     app=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name \
         '^Parentheses checker$' | head -n1) || fail "no window titled 'Parentheses checker' appeared"
-    # The window manager may still be taking the new window in: ask until it is the active one.
-    for _ in $(seq 50); do
-        xdotool windowactivate "$window" 2>/dev/null || true
-        [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] || fail "the window never became active"
+    activate "$window" || fail "the window never became active"
 }
 close_window() {
     wmctrl -c 'Parentheses checker'

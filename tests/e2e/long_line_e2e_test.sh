@@ -27,11 +27,7 @@ app=$!
 session_pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses checker$' | head -n1) ||
     fail "no window titled 'Parentheses checker' appeared"
-for _ in $(seq 50); do
-    xdotool windowactivate "$window" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ] && break
-    sleep 0.1
-done
+activate "$window" || fail "the window never became active"
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 import -window "$window" "$work/empty.png"

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server with a window manager, torn down on exit.
-# Source it; beside what session.sh defines, it sets DISPLAY and defines clipboard_put TEXT and
-# clipboard_get.
+# Source it; beside what session.sh defines, it sets DISPLAY and defines clipboard_put TEXT,
+# clipboard_get and activate WINDOW.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/start_xvfb.sh"
 
@@ -15,3 +15,12 @@ wait_until 10 wmctrl -m >/dev/null 2>&1 || true
 
 clipboard_put() { printf '%s' "$1" | xclip -selection clipboard; }
 clipboard_get() { timeout 2 xclip -o -selection clipboard 2>/dev/null; }
+
+# activate WINDOW: asks the window manager to make WINDOW the active one until it is, for as long
+# as a window is waited for to appear (20 seconds): a busy machine's window manager can be slow to
+# take a new window in. Fails if it never becomes active.
+asked_to_be_active() {
+    xdotool windowactivate "$1" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
+}
+activate() { wait_until 20 asked_to_be_active "$1"; }
