@@ -21,7 +21,7 @@ open_window() {
     app=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name \
         '^Parentheses checker$' | head -n1) || fail "no window titled 'Parentheses checker' appeared"
-    activate "$window" || fail "the window never became active"
+    activate "$window"
 }
 close_window() {
     wmctrl -c 'Parentheses checker'

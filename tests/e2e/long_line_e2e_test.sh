@@ -27,7 +27,7 @@ app=$!
 session_pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses checker$' | head -n1) ||
     fail "no window titled 'Parentheses checker' appeared"
-activate "$window" || fail "the window never became active"
+activate "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
 sleep 0.5
 import -window "$window" "$work/empty.png"

@@ -18,9 +18,9 @@ clipboard_get() { timeout 2 xclip -o -selection clipboard 2>/dev/null; }
 
 # activate WINDOW: asks the window manager to make WINDOW the active one until it is, for as long
 # as a window is waited for to appear (20 seconds): a busy machine's window manager can be slow to
-# take a new window in. Fails if it never becomes active.
+# take a new window in. The test fails if it never becomes active.
 asked_to_be_active() {
     xdotool windowactivate "$1" 2>/dev/null || true
     [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
 }
-activate() { wait_until 20 asked_to_be_active "$1"; }
+activate() { wait_until 20 asked_to_be_active "$1" || fail "the window never became active"; }
