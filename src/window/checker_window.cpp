@@ -47,7 +47,9 @@ CheckerWindow::CheckerWindow(QWidget *parent)
     output->setAccessibleName(QStringLiteral("Check result"));
     output->setAccessibleDescription(result_description);
 
-    connect(output->document(), &QTextDocument::contentsChange, this,
+    // contentsChanged, not contentsChange: the document tells its layout of an edit between the
+    // two, and the mark, drawn from the layout, must not be redrawn before the layout knows.
+    connect(output->document(), &QTextDocument::contentsChanged, this,
             [this] { keep_mark_on_culprit(*output); });
 
     // Typing starts at once in the input area; Ctrl+Tab moves on from any widget (see eventFilter).

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
     void the_highlight_stays_on_the_culprit_through_edits_data();
     void the_highlight_stays_on_the_culprit_through_edits();
+    void deleting_most_of_a_long_report_at_once_takes_the_highlight_away();
     void screen_readers_are_told_where_the_culprit_is_data();
     void screen_readers_are_told_where_the_culprit_is();
 };
@@ -229,6 +230,25 @@ void CulpritMarkTest::the_highlight_stays_on_the_culprit_through_edits()
     QTest::keySequence(output, QKeySequence(QKeySequence::Redo));
     QCOMPARE(text_of(*output), edited);
     QCOMPARE(highlighted(*output), after);
+}
+
+// A report of many wrapped lines, nearly all of it deleted at once with the culprit: the highlight
+// must be kept from the layout of the edited text, not the one that the edit has just made stale
+// (AddressSanitizer reports that read).
+void CulpritMarkTest::deleting_most_of_a_long_report_at_once_takes_the_highlight_away()
+{
+    paste(entry, QString(200'000, u'a') + u')');
+    check();
+    QCOMPARE(highlighted(*output), QStringLiteral("200000:)"));
+    QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(output, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(output, Qt::Key_Backspace);
+    QCOMPARE(text_of(*output), QStringLiteral("a"));
+    QCOMPARE(highlighted(*output), QString());
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(text_of(*output).size(), 200'001 + 1 + 24);
+    QCOMPARE(highlighted(*output), QString()); // gone for good with the culprit, as in short ones
 }
 
 void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is_data()
