@@ -65,6 +65,7 @@ private Q_SLOTS:
     void deleting_most_of_a_long_report_at_once_takes_the_highlight_away();
     void screen_readers_are_told_where_the_culprit_is_data();
     void screen_readers_are_told_where_the_culprit_is();
+    void the_place_in_words_follows_the_culprit_through_edits();
 };
 
 void CulpritMarkTest::the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette_data()
@@ -262,7 +263,12 @@ void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is_data()
         << QStringLiteral("ab\ncd(e(f)") << QStringLiteral("line 2, column 3");
     QTest::newRow("after an emoji, one character")
         << QStringLiteral("x \U0001F600)") << QStringLiteral("line 1, column 4");
-    QTest::newRow("after a tab") << QStringLiteral("\t(") << QStringLiteral("line 1, column 2");
+    QTest::newRow("after a tab, at the next tab stop")
+        << QStringLiteral("\t(") << QStringLiteral("line 1, column 9");
+    QTest::newRow("after a tab that follows text")
+        << QStringLiteral("abc\t\t(") << QStringLiteral("line 1, column 17");
+    QTest::newRow("after a line separator, which is no line break")
+        << QStringLiteral("x\u2028y)z") << QStringLiteral("line 1, column 4");
     QTest::newRow("balanced") << QStringLiteral("(x)") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -288,6 +294,41 @@ void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is()
     QTest::keyClicks(entry, QStringLiteral("()"));
     check();
     QCOMPARE(result->text(QAccessible::Description), general);
+}
+
+// Typed into, the result area's description keeps naming where the marked culprit now is, and goes
+// back to the general one once the culprit is deleted.
+void CulpritMarkTest::the_place_in_words_follows_the_culprit_through_edits()
+{
+    const QString general = output->accessibleDescription();
+    QTest::keyClicks(entry, QStringLiteral("ab(c"));
+    check();
+    const auto place = [&] {
+        return QAccessible::queryAccessibleInterface(output)->text(QAccessible::Description);
+    };
+    const QString at = QStringLiteral("The parenthesis at fault is on ");
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 3"));
+
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(output, QStringLiteral("xy"));
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 5"));
+    QTest::keyClick(output, Qt::Key_Tab);
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 11"));
+    QTest::keyClick(output, Qt::Key_Return);
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+    QTest::keyClick(output, Qt::Key_End);
+    QTest::keyClicks(output, QStringLiteral("after"));
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+
+    QTest::keyClick(output, Qt::Key_Home);
+    QTest::keyClick(output, Qt::Key_Right);
+    QTest::keyClick(output, Qt::Key_Right);
+    QTest::keyClick(output, Qt::Key_Delete);
+    QCOMPARE(text_of(*output), QStringLiteral("xy\t\nab\nMissing right parenthesis"));
+    QCOMPARE(place(), general);
 }
 
 QTEST_MAIN(CulpritMarkTest)
