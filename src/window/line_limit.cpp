@@ -77,7 +77,13 @@ LineLimitedEdit::LineLimitedEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
 bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && source->hasText();
+    if (!source)
+        return false;
+    // QMimeData::hasText() from a single list of formats: another program's clipboard is asked for
+    // its list again at each question, and one that never answers is waited for at each.
+    const QStringList formats = source->formats();
+    return formats.contains(QStringLiteral("text/plain")) ||
+           formats.contains(QStringLiteral("text/uri-list"));
 }
 
 // Every paste goes through here: Ctrl+V, Shift+Insert, the context menu and the middle button, and
