@@ -77,6 +77,7 @@ copied_text() {
     timeout 5 xclip -o -selection clipboard
 }
 
+passed=()
 for way in "${ways[@]}"; do
     "$program" 2>"$work/program.log" &
     app=$!
@@ -118,5 +119,8 @@ for way in "${ways[@]}"; do
     status=0
     wait_for_exit "$app" 10 || status=$?
     [ "$status" -eq 0 ] || fail "$way: closing the window ended the program with status $status"
+    passed+=("$way")
 done
+# Every way gone through to its end (an error inside the loop's arithmetic would leave it).
+[ "${passed[*]}" == "${ways[*]}" ] || fail "only ${passed[*]:-no way} went through"
 echo "PASS: pastes from ${ways[*]} left the program running and the typed text as it was"
