@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built program on a Wayland compositor, pasted into from a clipboard and a primary selection
-# that hold no text: Ctrl+V, Shift+Insert and a middle click in the input area and Ctrl+V in the
-# result area must leave the program running and the typed text exactly as it was.
+# that hold no text: Ctrl+V, Shift+Insert and a middle click in either text area must leave the
+# program running and the typed text exactly as it was.
 # Usage: odd_clipboard_wayland_test.sh PROGRAM APP_ID VIRTUAL_POINTER [WAY...]
 # The ways are none (nothing copied), quit (the program that copied has quit), image (an owner
 # that offers image/png alone) and silent (an owner that never sends what it offers: a wl-copy
@@ -20,8 +20,6 @@ source "$(dirname "$0")/wayland_session.sh"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 program=$(run_anywhere "$program")
-entry_text='keep (me'
-output_text='the (result'
 convert -size 4x4 xc:red "$work/image.png"
 
 alive() {
@@ -77,19 +75,13 @@ release_selections() {
     owners=()
 }
 
-# copied_text_is TEXT: the area clicked last, selected and copied with the keyboard, gives TEXT
-# back, once the program has handled the pastes before (each a second or two with an owner that
-# never sends).
-copied_text_is() {
-    type_keys -M ctrl a c -m ctrl
-    wait_until 30 clipboard_holds "$1" || {
-        alive "$way"
-        fail "$way: the area holds $(printf %q "$(clipboard_get)"), not $(printf %q "$1")"
-    }
-}
-
-passed=()
-for way in "${ways[@]}"; do
+# pastes_into WAY AREA TEXT: in a new window, TEXT typed into AREA (entry or output), then Ctrl+V,
+# Shift+Insert and a middle click there with the selections left as WAY says; the area is copied
+# back with the keyboard, once the program has handled the pastes (each a second or two with an
+# owner that never sends), and must give TEXT. One copy a window: Qt 6.4's Wayland clipboard
+# loses track of the data of a copy that a second one replaces, which the leak checker reports.
+pastes_into() {
+    local what="$1, into the $2"
     start_program
     read -r x y width height < <(window | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"')
     screenshot() { as_user grim -g "$x,$y ${width}x$height" - >"$1"; }
@@ -98,29 +90,31 @@ for way in "${ways[@]}"; do
     read -r entry_top entry_bottom output_top output_bottom < <(
         text_areas "$work/empty.png" "$width" "$height")
     [ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
-    middle=$((x + width / 2)) entry_y=$((y + (entry_top + entry_bottom) / 2))
-    output_y=$((y + (output_top + output_bottom) / 2))
+    local top=${2}_top bottom=${2}_bottom
+    local area_x=$((x + width / 2)) area_y=$((y + (${!top} + ${!bottom}) / 2))
 
-    click "$middle" "$output_y"
-    type_keys "$output_text"
-    click "$middle" "$entry_y"
-    type_keys "$entry_text"
-    take_selections "$way"
+    click "$area_x" "$area_y"
+    type_keys "$3"
+    take_selections "$1"
     type_keys -M ctrl v -m ctrl
     type_keys -M shift -k Insert -m shift
-    pointer middle "$middle" "$entry_y"
-    click "$middle" "$output_y"
-    type_keys -M ctrl v -m ctrl
-
-    click "$middle" "$entry_y"
-    copied_text_is "$entry_text"
-    click "$middle" "$output_y"
-    copied_text_is "$output_text"
-    alive "$way"
+    pointer middle "$area_x" "$area_y"
+    type_keys -M ctrl a c -m ctrl
+    wait_until 30 clipboard_holds "$3" || {
+        alive "$what"
+        fail "$what: the area holds $(printf %q "$(clipboard_get)"), not $(printf %q "$3")"
+    }
+    alive "$what"
     release_selections
-    close_program "after the pastes from $way"
-    passed+=("$way")
+    close_program "after the pastes from $what"
+    passed+=("$what")
+}
+
+passed=()
+for way in "${ways[@]}"; do
+    pastes_into "$way" entry 'keep (me'
+    pastes_into "$way" output 'the (result'
 done
-# Every way gone through to its end (an error inside the loop's arithmetic would leave it).
-[ "${passed[*]}" == "${ways[*]}" ] || fail "only ${passed[*]:-no way} went through"
+# Every case gone through to its end (an error inside the arithmetic would leave the loop).
+[ ${#passed[@]} -eq $((2 * ${#ways[@]})) ] || fail "only ${passed[*]:-nothing} went through"
 echo "PASS: pastes from ${ways[*]} left the program running and the typed text as it was"
