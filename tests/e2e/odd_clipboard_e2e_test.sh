@@ -4,18 +4,18 @@
 # The built program in a real X server, pasted into from a clipboard and a selection that hold no
 # text in each way another program can leave them: Ctrl+V, Shift+Insert and a middle click in the
 # input area and Ctrl+V in the result area must each leave the program running and the typed text
-# exactly as it was.
+# exactly as it was; so must drops of what is not text.
 # Usage: odd_clipboard_e2e_test.sh PROGRAM X_SELECTION [WAY...]
 # The ways are none (no owner ever), quit (the program that copied has quit), silent (an owner
 # that never answers), no-formats (one that offers an empty list of formats), image (one that
 # offers image/png alone) and dies-in-transfer (one that ends half way through sending a big
-# text); all of them unless named.
+# text); drops is drags from another program instead; all of them unless named.
 set -euo pipefail
 program=$1
 x_selection=$2
 shift 2
 ways=("$@")
-[ ${#ways[@]} -gt 0 ] || ways=(none quit silent no-formats image dies-in-transfer)
+[ ${#ways[@]} -gt 0 ] || ways=(none quit silent no-formats image dies-in-transfer drops)
 source "$(dirname "$0")/x_session.sh"
 
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
@@ -77,6 +77,46 @@ copied_text() {
     timeout 5 xclip -o -selection clipboard
 }
 
+# pastes: Ctrl+V, Shift+Insert and a middle click in the input area and Ctrl+V in the result area,
+# each from the selections just left as $way says.
+pastes() {
+    local paste start
+    for paste in "Ctrl+V" "Shift+Insert" "a middle click" "Ctrl+V in the result area"; do
+        take_selections "$way"
+        start=$EPOCHREALTIME
+        case $paste in
+        Ctrl+V) xdotool key ctrl+v ;;
+        Shift+Insert) xdotool key shift+Insert ;;
+        "a middle click") click "$x" "$entry_y" 2 ;;
+        *) click "$x" "$output_y" && xdotool key ctrl+v ;;
+        esac
+        settled "$paste ($way)"
+        awk -v way="$way" -v paste="$paste" -v start="$start" -v end="$EPOCHREALTIME" \
+            'BEGIN { printf "%s, %s: settled in %.1f s\n", way, paste, end - start }'
+        release_selections
+        alive "$paste ($way)"
+    done
+}
+# drops: nothing, an image alone and an empty text dragged from another program and dropped into
+# either area, each refused; then a text into the input area, taken, and fetched from the other
+# program once.
+drops() {
+    local kind y answer
+    for kind in nothing image empty-text text; do
+        for y in $((entry_top + 10)) $((output_top + 10)); do
+            [ "$kind" != text ] || [ "$y" -lt "$output_top" ] || continue
+            answer=$(timeout 40 "$x_selection" drop "$kind" "$window" "$x" "$y") ||
+                { alive "a drop of $kind"; fail "a drop of $kind went unanswered"; }
+            echo "a drop of $kind: $answer"
+            case $kind in
+            text) [ "$answer" == "taken 1" ] ;;
+            *) [ "${answer%% *}" == refused ] ;;
+            esac || fail "a drop of $kind was answered with '$answer'"
+            alive "a drop of $kind"
+        done
+    done
+}
+
 passed=()
 for way in "${ways[@]}"; do
     "$program" 2>"$work/program.log" &
@@ -93,25 +133,17 @@ for way in "${ways[@]}"; do
     xdotool type --delay 40 "$output_text"
     click "$x" "$entry_y"
     xdotool type --delay 40 "$entry_text"
-    for paste in "Ctrl+V" "Shift+Insert" "a middle click" "Ctrl+V in the result area"; do
-        take_selections "$way"
-        start=$EPOCHREALTIME
-        case $paste in
-        Ctrl+V) xdotool key ctrl+v ;;
-        Shift+Insert) xdotool key shift+Insert ;;
-        "a middle click") click "$x" "$entry_y" 2 ;;
-        *) click "$x" "$output_y" && xdotool key ctrl+v ;;
-        esac
-        settled "$paste ($way)"
-        awk -v way="$way" -v paste="$paste" -v start="$start" -v end="$EPOCHREALTIME" \
-            'BEGIN { printf "%s, %s: settled in %.1f s\n", way, paste, end - start }'
-        release_selections
-        alive "$paste ($way)"
-    done
+    if [ "$way" == drops ]; then
+        drops
+    else
+        pastes
+    fi
 
+    expected=$entry_text
+    [ "$way" != drops ] || expected+=dropped
     got=$(copied_text "$x" "$entry_y") || true
-    [ "$got" == "$entry_text" ] ||
-        fail "$way: the input area holds $(printf %q "$got"), not $(printf %q "$entry_text")"
+    [ "$got" == "$expected" ] ||
+        fail "$way: the input area holds $(printf %q "$got"), not $(printf %q "$expected")"
     got=$(copied_text "$x" "$output_y") || true
     [ "$got" == "$output_text" ] ||
         fail "$way: the result area holds $(printf %q "$got"), not $(printf %q "$output_text")"
@@ -123,4 +155,4 @@ for way in "${ways[@]}"; do
 done
 # Every way gone through to its end (an error inside the loop's arithmetic would leave it).
 [ "${passed[*]}" == "${ways[*]}" ] || fail "only ${passed[*]:-no way} went through"
-echo "PASS: pastes from ${ways[*]} left the program running and the typed text as it was"
+echo "PASS: ${ways[*]}: the program ran on and the typed text stayed as it was"
