@@ -110,31 +110,33 @@ void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
 void LineLimitedEdit::dropEvent(QDropEvent *event)
 {
     const QMimeData *source = event->mimeData();
-    // What is not text the area refuses itself (see canInsertFromMimeData).
-    if (!canInsertFromMimeData(source) || !(textInteractionFlags() & Qt::TextEditable))
-        return QPlainTextEdit::dropEvent(event);
-    const BusyCursor busy;
-    const QString text = source->text();
-    const QTextCursor at = cursorForPosition(event->position().toPoint());
-    if (!fits(at, text, QStringLiteral("dropped"))) {
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        // Takes away the mark of where the drop would have gone.
-        QDragLeaveEvent leave;
-        QPlainTextEdit::dragLeaveEvent(&leave);
+    if (canInsertFromMimeData(source) && (textInteractionFlags() & Qt::TextEditable)) {
+        const BusyCursor busy;
+        const QString text = source->text();
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        if (!fits(at, text, QStringLiteral("dropped"))) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+            // Takes away the mark of where the drop would have gone.
+            QDragLeaveEvent leave;
+            QPlainTextEdit::dragLeaveEvent(&leave);
+            return;
+        }
+        // An empty text is refused as no text is.
+        QMimeData fetched;
+        if (!text.isEmpty())
+            fetched.setText(text);
+        QDropEvent drop(event->position(), event->possibleActions(), &fetched, event->buttons(),
+                        event->modifiers());
+        drop.setDropAction(event->dropAction());
+        drop.setAccepted(event->isAccepted());
+        QPlainTextEdit::dropEvent(&drop);
+        event->setDropAction(drop.dropAction());
+        event->setAccepted(drop.isAccepted());
         return;
     }
-    // An empty text is refused as no text is.
-    QMimeData fetched;
-    if (!text.isEmpty())
-        fetched.setText(text);
-    QDropEvent drop(event->position(), event->possibleActions(), &fetched, event->buttons(),
-                    event->modifiers());
-    drop.setDropAction(event->dropAction());
-    drop.setAccepted(event->isAccepted());
-    QPlainTextEdit::dropEvent(&drop);
-    event->setDropAction(drop.dropAction());
-    event->setAccepted(drop.isAccepted());
+    // What is not text (see canInsertFromMimeData), the area refuses itself.
+    QPlainTextEdit::dropEvent(event);
 }
 
 // A key that edits a line of millions of characters lays the whole line out again, for seconds.
