@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 namespace {
 
@@ -264,6 +265,8 @@ void OddInputTest::a_text_is_read_once()
     typed_into(QStringLiteral("entry"), false);
     auto *data = new CountingMimeData;
     data->setText(QStringLiteral(" pasted)"));
+    // The clipboard takes what it is given; what is dragged stays the test's.
+    std::unique_ptr<CountingMimeData> dragged(way == QStringLiteral("dropped") ? data : nullptr);
 
     if (way == QStringLiteral("pasted")) {
         QApplication::clipboard()->setMimeData(data); // which the clipboard then owns
@@ -282,8 +285,6 @@ void OddInputTest::a_text_is_read_once()
 
     QCOMPARE(data->reads, reads);
     QCOMPARE(text_of(*entry), expected);
-    if (way == QStringLiteral("dropped"))
-        delete data;
 }
 
 void OddInputTest::keys_that_type_nothing_change_nothing_data()
