@@ -92,17 +92,29 @@ qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
 
 LineLimitedEdit::LineLimitedEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
+bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (!source)
+        return false;
+    // QMimeData::hasText() from a single list of formats: another program's clipboard is asked for
+    // its list again at each question, and one that never answers is waited for at each.
+    const QStringList formats = source->formats();
+    return formats.contains(QStringLiteral("text/plain")) ||
+           formats.contains(QStringLiteral("text/uri-list"));
+}
+
 // Every paste goes through here: Ctrl+V, Shift+Insert, the context menu and the middle button, and
-// so does a drop once dropEvent let it in.
+// so does a drop once dropEvent let it in. Only a text goes on to Qt, which (6.4) crashes on a
+// source of no format at all, as a clipboard without an owner, or whose owner hangs, gives.
 void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
 {
     // Fetching a big text from another program takes a while too.
     const BusyCursor busy;
-    if (!source || !source->hasText())
-        return QPlainTextEdit::insertFromMimeData(source);
+    if (!canInsertFromMimeData(source))
+        return;
     // Fetched once: another program's clipboard sends the whole text again for each request.
     const QString text = source->text();
-    if (!fits(textCursor(), text, QStringLiteral("pasted")))
+    if (text.isEmpty() || !fits(textCursor(), text, QStringLiteral("pasted")))
         return;
     QMimeData fetched;
     fetched.setText(text);
@@ -110,14 +122,16 @@ void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
 }
 
 // Checked before the area takes the drop, since a move inside the area takes the text out of its
-// old place before it goes through insertFromMimeData.
+// old place before it goes through insertFromMimeData. The text is fetched once and the area given
+// a drop of that copy: a drag from another program sends the whole text again for each request.
 void LineLimitedEdit::dropEvent(QDropEvent *event)
 {
     const QMimeData *source = event->mimeData();
-    if (source && source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
+    if (canInsertFromMimeData(source) && (textInteractionFlags() & Qt::TextEditable)) {
         const BusyCursor busy;
+        const QString text = source->text();
         const QTextCursor at = cursorForPosition(event->position().toPoint());
-        if (!fits(at, source->text(), QStringLiteral("dropped"))) {
+        if (!fits(at, text, QStringLiteral("dropped"))) {
             event->setDropAction(Qt::IgnoreAction);
             event->accept();
             // Takes away the mark of where the drop would have gone.
@@ -125,7 +139,20 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
             QPlainTextEdit::dragLeaveEvent(&leave);
             return;
         }
+        // An empty text is refused as no text is.
+        QMimeData fetched;
+        if (!text.isEmpty())
+            fetched.setText(text);
+        QDropEvent drop(event->position(), event->possibleActions(), &fetched, event->buttons(),
+                        event->modifiers());
+        drop.setDropAction(event->dropAction());
+        drop.setAccepted(event->isAccepted());
+        QPlainTextEdit::dropEvent(&drop);
+        event->setDropAction(drop.dropAction());
+        event->setAccepted(drop.isAccepted());
+        return;
     }
+    // What is not text (see canInsertFromMimeData), the area refuses itself.
     QPlainTextEdit::dropEvent(event);
 }
 

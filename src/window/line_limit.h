@@ -26,6 +26,9 @@ public:
     explicit LineLimitedEdit(QWidget *parent = nullptr);
 
 protected:
+    // Whether source offers a text, asked before Paste is offered and while a drag moves over
+    // the area: the text itself is not fetched.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
