@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -164,6 +165,17 @@ void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
                        QStringLiteral("changed")))
         return;
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// The toolkit fetches the text of what is dragged over the area, to see that it is not empty:
+// where that runs out of memory, the drag is let in all the same, for dropEvent to refuse it.
+bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    try {
+        return QPlainTextEdit::canInsertFromMimeData(source);
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
 }
 
 bool LineLimitedEdit::fits(const QTextCursor &cursor, const std::optional<QString> &text,

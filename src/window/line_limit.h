@@ -31,6 +31,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
 
 private:
     // Whether text may replace cursor's selection, its longest line within longest_line and the
