@@ -79,8 +79,6 @@ class PasteMemoryTest : public WindowFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
-
     void the_tightest_cgroup_on_the_way_up_sets_the_room_data();
     void the_tightest_cgroup_on_the_way_up_sets_the_room();
     void the_available_memory_is_read_from_meminfo();
@@ -108,12 +106,6 @@ private:
         QTRY_VERIFY(!refusal());
     }
 };
-
-void PasteMemoryTest::cleanup()
-{
-    WindowFixture::cleanup();
-    QApplication::clipboard()->clear();
-}
 
 void PasteMemoryTest::the_tightest_cgroup_on_the_way_up_sets_the_room_data()
 {
@@ -234,16 +226,9 @@ void PasteMemoryTest::a_text_that_cannot_be_fetched_is_refused_and_changes_nothi
     QVERIFY(!QApplication::overrideCursor());
     expect_refusal(QStringLiteral("not pasted: it is too big to be fetched"));
 
-    UnfetchableText dragged;
-    QWidget *viewport = entry->viewport();
-    const QPoint at(viewport->width() - 5, 5);
-    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    QCOMPARE(drop.dropAction(), Qt::IgnoreAction);
+    const Dropped dropped = drop(entry, UnfetchableText());
+    QVERIFY(dropped.taken);
+    QCOMPARE(dropped.action, Qt::IgnoreAction);
     QCOMPARE(text_of(*entry), QStringLiteral("keep"));
     QVERIFY(!QApplication::overrideCursor());
     expect_refusal(QStringLiteral("not dropped: it is too big to be fetched"));
