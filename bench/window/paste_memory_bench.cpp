@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string_view>
 
 namespace {
 
@@ -162,10 +163,13 @@ int main(int argc, char **argv)
                 "address space | address space after |\n| ---: | --- | ---: | ---: | ---: | ---: "
                 "|\n");
     std::fflush(stdout);
+    // Lines of 2 take 400 bytes a character: 4 M of them take 1.6 GB already.
     for (const char *name : {"lines", "line", "short"}) {
-        for (const char *size : {"1000000", "4000000", "16000000", "32000000"})
-            run_case(
-                {QStringLiteral("paste"), QString::fromLatin1(size), QString::fromLatin1(name)});
+        for (const char *size : {"1000000", "4000000", "16000000", "32000000"}) {
+            if (name != std::string_view("short") || std::string_view(size).size() < 8)
+                run_case({QStringLiteral("paste"), QString::fromLatin1(size),
+                          QString::fromLatin1(name)});
+        }
     }
     std::printf("\n| replacements | one text resident MiB | after all MiB | ratio | one text "
                 "allocated MiB | after all MiB | ratio | last paste undone |\n| --- | ---: | ---: "

@@ -164,7 +164,9 @@ void PasteMemoryTest::the_available_memory_is_read_from_meminfo()
 
 // Run again in a process of its own, whose address space is then limited to a little more than
 // it uses: a paste of a long line, which would need some hundreds of MiB, is refused and
-// changes nothing; a short one still goes in.
+// changes nothing; a short one still goes in. AddressSanitizer reserves terabytes of address
+// space at start, and its allocator then maps memory inside them: the limit, set from what is in
+// use, holds all the same, but there the refusal is the check's alone.
 void PasteMemoryTest::a_paste_beyond_the_address_space_left_is_refused_and_a_small_one_goes_in()
 {
     if (!qEnvironmentVariableIsSet("ADDRESS_SPACE_LIMITED")) {
@@ -176,17 +178,10 @@ void PasteMemoryTest::a_paste_beyond_the_address_space_left_is_refused_and_a_sma
                     {QString::fromLatin1(QTest::currentTestFunction())});
         QVERIFY(child.waitForFinished(300'000));
         const QString output = QString::fromLocal8Bit(child.readAll());
-        if (output.contains(QStringLiteral("SKIP   :")))
-            QSKIP(qPrintable(output.section(QStringLiteral("SKIP   :"), 1).section(u'\n', 1, 1)));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(output + QString::fromLocal8Bit(child.readAllStandardError())));
         return;
     }
-#ifdef UNDER_ADDRESS_SANITIZER
-    QSKIP("AddressSanitizer reserves terabytes of address space for its shadow memory and its "
-          "allocator, so an address-space limit neither limits what it allocates nor lets it map "
-          "more");
-#endif
     const QString line(8'000'000, u'x');
     QTest::keyClicks(entry, QStringLiteral("keep"));
     const long page = sysconf(_SC_PAGESIZE);
