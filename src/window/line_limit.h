@@ -43,6 +43,7 @@ private:
     void refuse(const QString &title, const QString &name, const QString &text,
                 const QString &action, const QString &advice);
 
-    // A drop's text goes in through insertFromMimeData, inside the drop's own edit.
+    // While a drop goes in: its text reaches insertFromMimeData inside the drop's own edit (after a
+    // move took it out of its old place), where the history must not be started afresh.
     bool dropping = false;
 };

@@ -231,7 +231,7 @@ void PasteMemoryTest::a_text_that_cannot_be_fetched_is_refused_and_changes_nothi
 
 // Ctrl+A, then a paste, 20 times over, of two texts of 2 M characters in turn: what the program
 // holds after the last is about what it held after the second (one text shown, one replaced),
-// and the last paste can still be undone.
+// and the last paste can still be undone; then a drop.
 void PasteMemoryTest::replacing_a_big_text_again_and_again_keeps_the_memory_bounded()
 {
     const QString texts[] = {lines_of_size(2'000'000, u'a'), lines_of_size(2'000'000, u'b')};
@@ -255,6 +255,18 @@ void PasteMemoryTest::replacing_a_big_text_again_and_again_keeps_the_memory_boun
     QVERIFY(text_of(*entry) == texts[1]);
     check();
     QCOMPARE(text_of(*output), QStringLiteral("Parents are balanced"));
+
+    // The history (the undo and the redo counted again) is over its bound: a drop starts it
+    // afresh too, with the drop as its one step.
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("(dropped)"));
+    const QPoint end_of_first_shown(entry->viewport()->width() - 5, 5);
+    const int at = entry->cursorForPosition(end_of_first_shown).position();
+    QCOMPARE(drop(entry, dragged).action, Qt::CopyAction);
+    QVERIFY(text_of(*entry) == texts[1].left(at) + dragged.text() + texts[1].mid(at));
+    QCOMPARE(entry->document()->availableUndoSteps(), 1);
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(text_of(*entry) == texts[1]);
 }
 
 // Edits typed in 40 places, between small pastes, each undone in turn back to the start.

@@ -24,7 +24,7 @@ struct Dropped
     Qt::DropAction action = Qt::IgnoreAction;
 };
 
-// Drags dragged from elsewhere over area to the end of its first line, and drops it there.
+// Drags dragged from elsewhere over area to the end of the first line it shows, and drops it there.
 Dropped drop(QPlainTextEdit *area, const QMimeData &dragged);
 
 // A Qt Test class built on this one gets a window, shown and found by name, before each of its
