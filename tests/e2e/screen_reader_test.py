@@ -88,7 +88,9 @@ def has_state(accessible, state):
 
 
 def text_of(accessible):
-    return accessible.get_text(0, accessible.get_character_count())
+    # Through the Text interface: at-spi 2.56's bindings give Accessible a get_text() of its own,
+    # which returns that interface, in place of the interface's method of the same name.
+    return Atspi.Text.get_text(accessible, 0, Atspi.Text.get_character_count(accessible))
 
 
 def find_application(pid):
