@@ -55,9 +55,13 @@ def wait_until(what, probe, seconds=30, heard=None):
 
 def turn_on_screen_reader():
     """What a desktop does when a screen reader starts; it brings up the accessibility bus."""
+    # at-spi 2.62 and later have IsEnabled alone, for screen readers and other assistive tools.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    value = GLib.Variant("(ssv)",
-                         ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True)))
+    status = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                           "GetAll", GLib.Variant("(s)", ("org.a11y.Status",)), None,
+                           Gio.DBusCallFlags.NONE, 30000, None).unpack()[0]
+    switch = "ScreenReaderEnabled" if "ScreenReaderEnabled" in status else "IsEnabled"
+    value = GLib.Variant("(ssv)", ("org.a11y.Status", switch, GLib.Variant("b", True)))
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   value, None, Gio.DBusCallFlags.NONE, 30000, None)
 
