@@ -8,10 +8,12 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <cmath>
 
@@ -49,6 +51,18 @@ public:
     {
         document()->setDocumentMargin(0);
         setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
+    }
+
+protected:
+    // A copy or a drag carries the plain text alone. Qt's own also offers it as HTML, Markdown and
+    // OpenDocument, all made at another program's first request of any of them: Qt 6.4 makes them
+    // quickly, but Qt 6.8's and 6.11's Markdown writers took 43 s over a line of a million
+    // characters, and a line at the limit never reached the other program.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText());
+        return data;
     }
 };
 
