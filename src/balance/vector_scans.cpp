@@ -43,9 +43,11 @@ inline bytes row_at(const char16_t *p)
     const auto first = hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p)).raw;
     const auto second =
         hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p) + hn::Lanes(units)).raw;
-#if HWY_TARGET == HWY_AVX3
+    // Highway's targets are bits, a better one lower: every AVX-512 target (AVX3 and those that add
+    // to it, as AVX3_ZEN4 and AVX3_SPR) takes AVX3's code, here and below.
+#if HWY_TARGET <= HWY_AVX3
     return bytes{_mm512_packs_epi16(first, second)};
-#elif HWY_TARGET == HWY_AVX2
+#elif HWY_TARGET <= HWY_AVX2
     return bytes{_mm256_packs_epi16(first, second)};
 #else
     return bytes{_mm_packs_epi16(first, second)};
@@ -54,7 +56,7 @@ inline bytes row_at(const char16_t *p)
 
 // The other moves across blocks. rows_of gives each segment the change of the blocks before it
 // in its row, and the row's whole change.
-#if HWY_TARGET == HWY_AVX3
+#if HWY_TARGET <= HWY_AVX3
 template <class V> void in_text_order(V &first, V &second)
 {
     const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88); // blocks 0, 2 and 0, 2
@@ -69,7 +71,7 @@ inline void rows_of(bytes change, bytes &before, bytes &row)
     before = bytes{_mm512_sub_epi8(upto, change.raw)};
     row = bytes{_mm512_shuffle_i64x2(upto, upto, 0xFF)};
 }
-#elif HWY_TARGET == HWY_AVX2
+#elif HWY_TARGET <= HWY_AVX2
 template <class V> void in_text_order(V &first, V &second)
 {
     const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
@@ -135,7 +137,7 @@ template <class CharT> struct vector_blocks
     {
         const bytes_tag d;
         const auto text = row_at(row);
-#if HWY_TARGET == HWY_AVX3
+#if HWY_TARGET <= HWY_AVX3
         const hn::Repartition<std::uint8_t, bytes_tag> du;
         alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
                                                              0, 0, 0, 0, 0, 0, 1, -1};
@@ -200,13 +202,19 @@ template <class CharT> struct vector_blocks
         return {change, lowest, total, hn::AllTrue(d, hn::Eq(hint, hn::Zero(d)))};
     }
 
+    static block_steps no_dip(const sums &s)
+    {
+        return {
+            .change = s.total, .dips = false, .plain = s.plain, .from = 0, .length = 0, .depth = 0};
+    }
+
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
     {
         const bytes_tag d;
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? s.total : 0);
         if (start >= std::int64_t(size))
-            return {s.total, false, s.plain}; // too few ")" to reach zero
+            return no_dip(s); // too few ")" to reach zero
         // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
         // the blocks before it in its row, and of the rows before it.
         bytes before, row_change;
@@ -226,13 +234,13 @@ template <class CharT> struct vector_blocks
         const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 112));
         const auto doubt = hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor));
         if (hn::AllFalse(d, doubt))
-            return {s.total, false, s.plain};
+            return no_dip(s);
         alignas(64) std::int8_t changes[hn::MaxLanes(d)], lowests[hn::MaxLanes(d)];
         hn::Store(s.change, d, changes);
         hn::Store(s.lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
-        block_steps steps{s.total, false, s.plain};
+        block_steps steps = no_dip(s);
         std::int64_t depth = start;
         for (std::size_t i = 0; i < hn::Lanes(d) && !(steps.dips && !from_end); ++i) {
             const std::size_t lane = i % blocks_in_row * 16 + i / blocks_in_row;

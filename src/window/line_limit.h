@@ -3,15 +3,19 @@
 // The longest line a text area takes, and a text area that refuses pastes and drops beyond it.
 #pragma once
 
+#include <QLibraryInfo>
 #include <QPlainTextEdit>
 #include <QStringView>
+#include <QVersionNumber>
 #include <optional>
 
 class QTextCursor;
 
 // The longest line, in UTF-16 code units (characters, but two for one beyond the Basic
-// Multilingual Plane), that this Qt lays out and shows; see the README for how it was found.
-constexpr qsizetype longest_line = 60'000'000;
+// Multilingual Plane), that the Qt the program runs on lays out and shows, with a margin; see the
+// README for how it was found. Qt 6.4 shows 68 M characters, Qt 6.8 and 6.11 130 M.
+inline const qsizetype longest_line =
+    QLibraryInfo::version() >= QVersionNumber(6, 8) ? 100'000'000 : 60'000'000;
 
 // How long the longest line of the area's text would be once text replaced cursor's selection
 // (or was inserted at it), counting only the lines that the insertion touches.

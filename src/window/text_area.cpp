@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
@@ -15,6 +16,7 @@
 #include <QRegion>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -115,6 +117,17 @@ protected:
         LineLimitedEdit::paintEvent(&shown);
         if (below.isValid())
             below.setPosition(place);
+    }
+
+    // A copy or a drag carries the plain text alone. Qt's own also offers it as HTML, Markdown and
+    // OpenDocument, all made at another program's first request of any of them: Qt 6.4 makes them
+    // quickly, but Qt 6.8's and 6.11's Markdown writers took 43 s over a line of a million
+    // characters, and a line at the limit never reached the other program.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText());
+        return data;
     }
 };
 

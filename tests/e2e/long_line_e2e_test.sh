@@ -12,8 +12,10 @@ source "$(dirname "$0")/x_session.sh"
 
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
-# As src/window/line_limit.h has it.
+# As src/window/line_limit.h has it for the Qt installed here, which the program runs on.
+qt=$(pkg-config --modversion Qt6Core)
 longest_line=60000000
+[ "$(printf '%s\n' 6.8 "$qt" | sort -V | head -n1)" != 6.8 ] || longest_line=100000000
 
 # line CHARACTERS [END]: one line of code-like text, balanced, CHARACTERS long with END at its end.
 line() {

@@ -32,6 +32,10 @@ run_anywhere() {
     install -m 0755 "$1" "$work/bin/"
     printf '%s' "$work/bin/$(basename "$1")"
 }
+# Qt, left up on Wayland, still holds its font caches at exit; Qt's libraries keep no frame
+# pointers, so only the slow unwinder sees the allocations through to the Qt functions that the
+# suppressions name.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
     install -m 0644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
     LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$work/lsan.supp}

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run();
     void a_small_check_leaves_the_cursor_alone();
     void a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_elsewhere_does_not();
+    void a_copy_carries_the_selection_as_plain_text_alone_data();
+    void a_copy_carries_the_selection_as_plain_text_alone();
 
 private:
     // What the override cursor was each time area's document changed.
@@ -303,6 +305,46 @@ void LongLineTest::a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_els
         entry, [this] { QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier); });
     QVERIFY(!undoing.isEmpty() && undoing.count(int(Qt::WaitCursor)) == undoing.size());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void LongLineTest::a_copy_carries_the_selection_as_plain_text_alone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("part of a line") << QStringLiteral("ab(cd)") << 2 << 6 << QStringLiteral("(cd)");
+    QTest::newRow("across lines, their breaks as line feeds")
+        << QStringLiteral("one\ntwo\nthree") << 2 << 9 << QStringLiteral("e\ntwo\nt");
+    QTest::newRow("a line of ten million characters, whole")
+        << QString(10'000'000, u'(') << 0 << 10'000'000 << QString(10'000'000, u'(');
+}
+
+// Other programs ask for what a copy offers: the plain text, and nothing that Qt would first have
+// to write out in another format, which takes minutes over a long line in some Qt versions.
+void LongLineTest::a_copy_carries_the_selection_as_plain_text_alone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, copied);
+    entry->setPlainText(text);
+    QTextCursor cursor = entry->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    entry->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), copied);
+
+    // Nothing selected: the clipboard keeps what it had.
+    cursor.clearSelection();
+    entry->setTextCursor(cursor);
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
 }
 
 QTEST_MAIN(LongLineTest)
