@@ -47,8 +47,12 @@ CheckerWindow::CheckerWindow(QWidget *parent)
     output->setAccessibleName(QStringLiteral("Check result"));
     output->setAccessibleDescription(result_description);
 
-    connect(output->document(), &QTextDocument::contentsChange, this,
-            [this] { keep_mark_on_culprit(*output); });
+    // contentsChanged, not contentsChange: the document tells its layout of an edit between the
+    // two, and the mark, drawn from the layout, must not be redrawn before the layout knows.
+    connect(output->document(), &QTextDocument::contentsChanged, this, [this] {
+        keep_mark_on_culprit(*output);
+        describe_result();
+    });
 
     // Typing starts at once in the input area; Ctrl+Tab moves on from any widget (see eventFilter).
     entry->setFocus();
@@ -89,9 +93,8 @@ void CheckerWindow::submit_action()
 // the message are in view, with the culprit (where there is one) marked.
 void CheckerWindow::show_report(const QString &report, qsizetype culprit)
 {
-    output->setAccessibleDescription(culprit >= 0 ? culprit_place(report, culprit)
-                                                  : result_description);
-    // A screen reader presents what happens where the focus is; there the report is read out.
+    // A screen reader presents what happens where the focus is; there the report is read out as
+    // it arrives.
     if (QAccessible::isActive())
         output->setFocus(Qt::OtherFocusReason);
     // The area repaints whole anyway, so it scrolls with its updates off: scrolling with them on
@@ -106,6 +109,16 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
     output->setUpdatesEnabled(true);
 
     mark_culprit(*output, culprit);
+    describe_result();
+}
+
+// The result area's description says where the marked culprit is, as it is now: typing into the
+// area moves it.
+void CheckerWindow::describe_result()
+{
+    const qsizetype culprit = marked_culprit(*output);
+    output->setAccessibleDescription(culprit >= 0 ? culprit_place(*output->document(), culprit)
+                                                  : result_description);
 }
 
 bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,7 @@ protected:
 
 private:
     void show_report(const QString &report, qsizetype culprit);
+    void describe_result();
 
     QPlainTextEdit *entry;
     QPushButton *submit_button;

@@ -3,9 +3,12 @@
 // The culprit's mark: its colours chosen from the palette, set, and kept on the culprit.
 #include "culprit_mark.h"
 
+#include "text_area.h"
+
 #include <QList>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -118,14 +121,24 @@ void recolour_mark(QPlainTextEdit &area)
     area.setExtraSelections(highlight);
 }
 
-QString culprit_place(const QString &report, qsizetype culprit)
+qsizetype marked_culprit(const QPlainTextEdit &area)
 {
-    const QStringView before = QStringView(report).left(culprit);
-    const qsizetype line_start = before.lastIndexOf(u'\n') + 1;
-    qsizetype column = 1;
-    for (const QChar c : before.mid(line_start))
-        column += c.isLowSurrogate() ? 0 : 1;
+    const QList<QTextEdit::ExtraSelection> highlight = area.extraSelections();
+    return highlight.isEmpty() ? -1 : highlight.first().cursor.selectionStart();
+}
+
+QString culprit_place(const QTextDocument &document, qsizetype culprit)
+{
+    // A line of the text is a block of the document, found without reading the lines before it.
+    const QTextBlock line = document.findBlock(int(culprit));
+    qsizetype column = 0;
+    for (const QChar c : QStringView(line.text()).left(culprit - line.position())) {
+        if (c == u'\t')
+            column += tab_columns - column % tab_columns;
+        else if (!c.isLowSurrogate())
+            ++column;
+    }
     return QStringLiteral("The parenthesis at fault is on line %1, column %2")
-        .arg(before.count(u'\n') + 1)
-        .arg(column);
+        .arg(line.blockNumber() + 1)
+        .arg(column + 1);
 }

@@ -55,6 +55,23 @@ Lines lines_of(QStringView text)
     return lines;
 }
 
+// Whether the text area types key's text, as it decides that: printable characters, tabs, pairs
+// of surrogates (an emoji), formatting and private-use characters, but no shortcut of Ctrl.
+bool types_text(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers held = key.modifiers();
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c == u'\t' || c.isHighSurrogate() ||
+           c.category() == QChar::Other_PrivateUse;
+}
+
 } // namespace
 
 qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
@@ -113,16 +130,24 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
 }
 
 // A key that edits a line of millions of characters lays the whole line out again, for seconds.
-// One that joins two lines (Backspace at a line's start, Delete at its end, typing over or cutting
-// a selection across lines) could make a line too long, as a paste could.
+// One that types text, or joins two lines (Backspace at a line's start, Delete at its end, typing
+// over or cutting a selection across lines), could make a line too long, as a paste could.
 void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+Return breaks the line as Return does: the area would otherwise put a line separator
+    // (U+2028) there, which looks the same but is not the line feed that the check reads.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent line_break(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&line_break);
+        event->setAccepted(line_break.isAccepted());
+        return;
+    }
     QTextCursor cursor = textCursor();
     const bool undoing = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
     const BusyCursor busy(cursor.block().length() >= noticeable_text ||
                           cursor.selectionEnd() - cursor.selectionStart() >= noticeable_text ||
                           (undoing && document()->characterCount() >= noticeable_text));
-    const bool typed = !event->text().isEmpty() && event->text().front().isPrint();
+    const bool typed = types_text(*event);
     if (!cursor.hasSelection() && event->key() == Qt::Key_Backspace && cursor.atBlockStart())
         cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
     else if (!cursor.hasSelection() && event->key() == Qt::Key_Delete && cursor.atBlockEnd())
@@ -130,8 +155,8 @@ void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
     const bool joins = cursor.hasSelection() &&
                        (typed || event->key() == Qt::Key_Backspace ||
                         event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut));
-    if (joins && !fits(cursor, typed ? QStringView(event->text()) : QStringView(),
-                       QStringLiteral("changed")))
+    if ((typed || joins) && !fits(cursor, typed ? QStringView(event->text()) : QStringView(),
+                                  QStringLiteral("changed")))
         return;
     QPlainTextEdit::keyPressEvent(event);
 }

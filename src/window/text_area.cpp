@@ -8,11 +8,15 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QRegion>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +30,31 @@ qreal line_height(const QFont &font)
     line.setLeadingIncluded(true);
     layout.endLayout();
     return line.height();
+}
+
+// The tab stop distance that puts area's tab stops every tab_columns columns, on the character
+// grid, as in terminals and editors. Qt scales the distance given by the ratio of the area's
+// resolution to the application's, which can differ from 1 (a screen set to 104 DPI made tabs 69 px
+// apart, not 64) and is known once the area is on its screen: it is found by laying out a tab
+// there, as the area will.
+qreal tab_stop_distance(const QPlainTextEdit &area)
+{
+    const qreal wanted = tab_columns * QFontMetricsF(area.font()).horizontalAdvance(u'0');
+    QTextDocument probe;
+    probe.setDocumentLayout(new QPlainTextDocumentLayout(&probe));
+    probe.documentLayout()->setPaintDevice(area.viewport());
+    probe.setDefaultFont(area.font());
+    QTextOption option = area.document()->defaultTextOption();
+    option.setTabStopDistance(wanted);
+    probe.setDefaultTextOption(option);
+    probe.setPlainText(QStringLiteral("\t"));
+    QTextLayout *layout = probe.firstBlock().layout();
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(4 * wanted);
+    const qreal shown = line.cursorToX(1);
+    layout->endLayout();
+    return shown > 0 ? wanted * wanted / shown : wanted;
 }
 
 // Judged by the metrics, since QFontInfo::fixedPitch() says no for some monospaced fonts.
@@ -49,6 +78,43 @@ public:
     {
         document()->setDocumentMargin(0);
         setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        setTabStopDistance(tab_stop_distance(*this));
+        LineLimitedEdit::showEvent(event);
+    }
+
+    // Paints the whole lines that show and nothing of the line below them, whose tallest glyphs
+    // (parentheses above all) would reach up into the last row that shows: QPlainTextEdit paints
+    // every line that the rectangle to paint touches, and within one line of text wrapped over
+    // many, QTextLayout paints the one that starts at the rectangle's bottom edge too. So it is
+    // asked to paint only the whole lines (the viewport's mask), and a wrapped line's part below
+    // them is moved out of the way while it does.
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRegion whole_lines = viewport()->mask();
+        if (whole_lines.isEmpty())
+            return LineLimitedEdit::paintEvent(event);
+        const int bottom = whole_lines.boundingRect().bottom() + 1;
+        const QTextBlock last = cursorForPosition(QPoint(0, bottom - 1)).block();
+        const qreal top = blockBoundingGeometry(last).translated(contentOffset()).top();
+        QTextLine below;
+        for (int i = 0; last.isValid() && i < last.layout()->lineCount(); ++i) {
+            below = last.layout()->lineAt(i);
+            if (top + below.y() >= bottom - 0.5)
+                break;
+            below = QTextLine();
+        }
+        const QPointF place = below.isValid() ? below.position() : QPointF();
+        if (below.isValid())
+            below.setPosition(place + QPointF(0, 1));
+        QPaintEvent shown(event->region() & whole_lines);
+        LineLimitedEdit::paintEvent(&shown);
+        if (below.isValid())
+            below.setPosition(place);
     }
 };
 
@@ -104,12 +170,10 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
 
 QString text_of(const QPlainTextEdit &area)
 {
-    // toPlainText() would also turn no-break spaces into spaces; here only line breaks change.
+    // toPlainText() would also turn no-break spaces and line separators (U+2028, which a pasted
+    // text may hold) into other characters; here only the area's own line breaks change.
     QString text = area.document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
+    std::replace(text.begin(), text.end(), QChar(QChar::ParagraphSeparator), QChar(u'\n'));
     return text;
 }
 

@@ -174,7 +174,8 @@ void CheckerWindowTest::pasted_text_is_reported_character_for_character_data()
     row("NUL", QStringLiteral("a\0b\0)"), QStringLiteral("a\0b\0)"));
     row("tab", QStringLiteral("a\tb\t("), QStringLiteral("a\tb\t("));
     row("no-break space", QStringLiteral("a\u00a0b)"), QStringLiteral("a\u00a0b)"));
-    row("line separator", QStringLiteral("a\u2028b)"), QStringLiteral("a\nb)"));
+    // Not a line break of the area's, though the area shows it as one: it stays what it is.
+    row("line separator", QStringLiteral("a\u2028b)"), QStringLiteral("a\u2028b)"));
     row("paragraph separator", QStringLiteral("a\u2029b)"), QStringLiteral("a\nb)"));
     row("Windows line ends", QStringLiteral("a\r\nb\r\n)"), QStringLiteral("a\nb\n)"));
     row("old Mac line ends", QStringLiteral("a\rb\r)"), QStringLiteral("a\nb\n)"));
@@ -192,7 +193,7 @@ void CheckerWindowTest::pasted_text_is_reported_character_for_character_data()
 }
 
 // The report's prefix is what the input area holds, up to and including the culprit; where the
-// toolkit changes a pasted character (line ends become line breaks), it is what the area holds.
+// toolkit changes a pasted character (line ends become its line breaks), it is what the area holds.
 void CheckerWindowTest::pasted_text_is_reported_character_for_character()
 {
     QFETCH(QString, pasted);

@@ -62,8 +62,10 @@ private Q_SLOTS:
     void the_highlight_goes_with_the_next_check_and_typed_text_stays_plain();
     void the_highlight_stays_on_the_culprit_through_edits_data();
     void the_highlight_stays_on_the_culprit_through_edits();
+    void deleting_most_of_a_long_report_at_once_takes_the_highlight_away();
     void screen_readers_are_told_where_the_culprit_is_data();
     void screen_readers_are_told_where_the_culprit_is();
+    void the_place_in_words_follows_the_culprit_through_edits();
 };
 
 void CulpritMarkTest::the_culprits_mark_is_readable_and_unlike_a_selection_in_any_palette_data()
@@ -231,6 +233,25 @@ void CulpritMarkTest::the_highlight_stays_on_the_culprit_through_edits()
     QCOMPARE(highlighted(*output), after);
 }
 
+// A report of many wrapped lines, nearly all of it deleted at once with the culprit: the highlight
+// must be kept from the layout of the edited text, not the one that the edit has just made stale
+// (AddressSanitizer reports that read).
+void CulpritMarkTest::deleting_most_of_a_long_report_at_once_takes_the_highlight_away()
+{
+    paste(entry, QString(200'000, u'a') + u')');
+    check();
+    QCOMPARE(highlighted(*output), QStringLiteral("200000:)"));
+    QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(output, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(output, Qt::Key_Backspace);
+    QCOMPARE(text_of(*output), QStringLiteral("a"));
+    QCOMPARE(highlighted(*output), QString());
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(text_of(*output).size(), 200'001 + 1 + 24);
+    QCOMPARE(highlighted(*output), QString()); // gone for good with the culprit, as in short ones
+}
+
 void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is_data()
 {
     QTest::addColumn<QString>("typed");
@@ -242,7 +263,12 @@ void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is_data()
         << QStringLiteral("ab\ncd(e(f)") << QStringLiteral("line 2, column 3");
     QTest::newRow("after an emoji, one character")
         << QStringLiteral("x \U0001F600)") << QStringLiteral("line 1, column 4");
-    QTest::newRow("after a tab") << QStringLiteral("\t(") << QStringLiteral("line 1, column 2");
+    QTest::newRow("after a tab, at the next tab stop")
+        << QStringLiteral("\t(") << QStringLiteral("line 1, column 9");
+    QTest::newRow("after a tab that follows text")
+        << QStringLiteral("abc\t\t(") << QStringLiteral("line 1, column 17");
+    QTest::newRow("after a line separator, which is no line break")
+        << QStringLiteral("x\u2028y)z") << QStringLiteral("line 1, column 4");
     QTest::newRow("balanced") << QStringLiteral("(x)") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -268,6 +294,41 @@ void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is()
     QTest::keyClicks(entry, QStringLiteral("()"));
     check();
     QCOMPARE(result->text(QAccessible::Description), general);
+}
+
+// Typed into, the result area's description keeps naming where the marked culprit now is, and goes
+// back to the general one once the culprit is deleted.
+void CulpritMarkTest::the_place_in_words_follows_the_culprit_through_edits()
+{
+    const QString general = output->accessibleDescription();
+    QTest::keyClicks(entry, QStringLiteral("ab(c"));
+    check();
+    const auto place = [&] {
+        return QAccessible::queryAccessibleInterface(output)->text(QAccessible::Description);
+    };
+    const QString at = QStringLiteral("The parenthesis at fault is on ");
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 3"));
+
+    QTest::mouseClick(output->viewport(), Qt::LeftButton);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(output, QStringLiteral("xy"));
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 5"));
+    QTest::keyClick(output, Qt::Key_Tab);
+    QCOMPARE(place(), at + QStringLiteral("line 1, column 11"));
+    QTest::keyClick(output, Qt::Key_Return);
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+    QTest::keyClick(output, Qt::Key_End);
+    QTest::keyClicks(output, QStringLiteral("after"));
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+    QTest::keySequence(output, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(place(), at + QStringLiteral("line 2, column 3"));
+
+    QTest::keyClick(output, Qt::Key_Home);
+    QTest::keyClick(output, Qt::Key_Right);
+    QTest::keyClick(output, Qt::Key_Right);
+    QTest::keyClick(output, Qt::Key_Delete);
+    QCOMPARE(text_of(*output), QStringLiteral("xy\t\nab\nMissing right parenthesis"));
+    QCOMPARE(place(), general);
 }
 
 QTEST_MAIN(CulpritMarkTest)

@@ -37,7 +37,7 @@ private Q_SLOTS:
     void a_paste_over_the_limit_is_refused_and_changes_nothing_data();
     void a_paste_over_the_limit_is_refused_and_changes_nothing();
     void a_drop_over_the_limit_is_refused_and_changes_nothing();
-    void joining_two_lines_over_the_limit_is_refused_and_changes_nothing();
+    void no_key_makes_a_line_longer_than_the_limit();
     void long_lines_keep_their_layout_and_short_ones_do_not();
     void a_line_made_long_by_joining_two_keeps_its_layout();
     void the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run();
@@ -192,30 +192,54 @@ void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-// Two lines that fit, but not as one: Backspace at the second's start and Delete at the first's
-// end would join them.
-void LongLineTest::joining_two_lines_over_the_limit_is_refused_and_changes_nothing()
+// No key makes a line longer than the limit. Two lines that fit, but not as one: Backspace at the
+// second's start, Delete at the first's end, and any key that types over the line break between
+// them (a letter, Tab, an emoji, whose first unit alone is no printable character) would join them.
+// A line at the limit takes nothing more typed at its end.
+void LongLineTest::no_key_makes_a_line_longer_than_the_limit()
 {
     const QString half(longest_line / 2 + 1, u'x');
-    QApplication::clipboard()->setText(half + u'\n' + half);
-    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(entry->document()->blockCount(), 2);
-    const int undo_steps = entry->document()->availableUndoSteps();
-    const int second_start = int(half.size()) + 1;
-    for (const auto &[key, at] : {std::pair{Qt::Key_Backspace, second_start},
-                                  std::pair{Qt::Key_Delete, second_start - 1}}) {
-        QTextCursor cursor = entry->textCursor();
-        cursor.setPosition(at);
-        entry->setTextCursor(cursor);
+    const int line_break = int(half.size());
+    const int limit = int(longest_line);
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Key
+    {
+        int at;
+        int selected;
+        Qt::Key key;
+        QString text;
+    };
+    const QList<std::pair<QString, QList<Key>>> texts = {
+        {half + u'\n' + half,
+         {{line_break + 1, 0, Qt::Key_Backspace, {}},
+          {line_break, 0, Qt::Key_Delete, {}},
+          {line_break, 1, Qt::Key_A, QStringLiteral("a")},
+          {line_break, 1, Qt::Key_Tab, QStringLiteral("\t")},
+          {line_break, 1, Qt::Key_unknown, emoji}}},
+        {QString(longest_line, u'x'),
+         {{limit, 0, Qt::Key_A, QStringLiteral("a")},
+          {limit, 0, Qt::Key_Tab, QStringLiteral("\t")},
+          {limit, 0, Qt::Key_unknown, emoji}}}};
+    for (const auto &[text, keys] : texts) {
+        paste(entry, text);
+        const int characters = entry->document()->characterCount();
+        const int undo_steps = entry->document()->availableUndoSteps();
+        for (const Key &key : keys) {
+            QTextCursor cursor = entry->textCursor();
+            cursor.setPosition(key.at);
+            cursor.setPosition(key.at + key.selected, QTextCursor::KeepAnchor);
+            entry->setTextCursor(cursor);
 
-        QTest::keyClick(entry, key);
+            QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, key.text);
+            QApplication::sendEvent(entry, &press);
 
-        QCOMPARE(entry->document()->blockCount(), 2);
-        QCOMPARE(entry->document()->characterCount(), 2 * half.size() + 2);
-        QCOMPARE(entry->document()->availableUndoSteps(), undo_steps);
-        QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not changed")));
-        QTest::keyClick(refusal(), Qt::Key_Return);
-        QTRY_VERIFY(!refusal());
+            QCOMPARE(entry->document()->characterCount(), characters);
+            QCOMPARE(entry->document()->availableUndoSteps(), undo_steps);
+            QVERIFY2(refusal() && refusal()->text().contains(QStringLiteral("not changed")),
+                     qPrintable(QStringLiteral("key %1 at %2").arg(key.key, 0, 16).arg(key.at)));
+            QTest::keyClick(refusal(), Qt::Key_Return);
+            QTRY_VERIFY(!refusal());
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QScrollBar>
@@ -99,6 +100,10 @@ private Q_SLOTS:
     void every_scroll_position_shows_whole_lines_and_nothing_of_others_data();
     void every_scroll_position_shows_whole_lines_and_nothing_of_others();
     void text_areas_use_a_monospaced_font_where_one_is_installed();
+    void tabs_stop_on_the_character_grid_data();
+    void tabs_stop_on_the_character_grid();
+    void nothing_of_the_line_below_shows_not_even_its_tallest_glyphs_data();
+    void nothing_of_the_line_below_shows_not_even_its_tallest_glyphs();
 };
 
 // The variants in CMakeLists.txt name the system's monospace font and its size in EXPECTED_FONT,
@@ -292,6 +297,81 @@ void TextAreaTest::text_areas_use_a_monospaced_font_where_one_is_installed()
         QSKIP("no monospaced font is installed here");
     QVERIFY(monospaced(entry->font()));
     QVERIFY(monospaced(output->font()));
+}
+
+void TextAreaTest::tabs_stop_on_the_character_grid_data()
+{
+    QTest::addColumn<QString>("line"); // "|" marks where the column is measured
+    QTest::addColumn<int>("column");   // counted from 0
+    QTest::newRow("a tab at the start") << QStringLiteral("\t|") << 8;
+    QTest::newRow("a tab after text") << QStringLiteral("abc\t|") << 8;
+    QTest::newRow("a tab one short of a stop") << QStringLiteral("1234567\t|") << 8;
+    QTest::newRow("a tab at a stop") << QStringLiteral("12345678\t|") << 16;
+    QTest::newRow("two tabs") << QStringLiteral("\t\t|") << 16;
+}
+
+// Tab-indented and space-indented text line up: a tab reaches the next multiple of 8 columns.
+void TextAreaTest::tabs_stop_on_the_character_grid()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    for (QPlainTextEdit *area : {entry, output}) {
+        const qsizetype at = line.indexOf(u'|');
+        paste(area, QString(line).remove(u'|') + u'\n' + QString(column, u'0'));
+        QTextCursor tabbed(area->document());
+        tabbed.setPosition(int(at));
+        QTextCursor spaced(area->document()->lastBlock());
+        spaced.movePosition(QTextCursor::EndOfBlock);
+        QCOMPARE(area->cursorRect(tabbed).left(), area->cursorRect(spaced).left());
+    }
+}
+
+void TextAreaTest::nothing_of_the_line_below_shows_not_even_its_tallest_glyphs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("wrapped"); // the line below is part of the same wrapped line
+    QTest::newRow("input, lines") << QStringLiteral("entry") << 6 << false;
+    QTest::newRow("input, one wrapped line") << QStringLiteral("entry") << 6 << true;
+    QTest::newRow("result, lines") << QStringLiteral("output") << 7 << false;
+    QTest::newRow("result, one wrapped line") << QStringLiteral("output") << 7 << true;
+}
+
+// The area looks the same, pixel for pixel, whether the line just below the last whole one holds
+// nothing or the tallest glyphs there are: parentheses, brackets, accented capitals.
+void TextAreaTest::nothing_of_the_line_below_shows_not_even_its_tallest_glyphs()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(bool, wrapped);
+    auto *area = window->findChild<QPlainTextEdit *>(name);
+    if (wrapped && !monospaced(area->font()))
+        QSKIP("in a proportional font, a wrapped line breaks elsewhere than at a column count");
+    const int columns = name == QStringLiteral("entry") ? 80 : 81;
+    const QString tall =
+        QStringLiteral("()[]{}|\u00c5\u00c9\u0130\u0176").repeated(columns).left(columns);
+    const auto shown_with_below = [&](const QString &below) {
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += wrapped ? QString(columns, u'g') : QStringLiteral("gjpqy_\n");
+        paste(area, text + below);
+        QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+        area->viewport()->repaint();
+        return area->viewport()->grab().toImage().copy(shown_part(*area));
+    };
+    const QImage plain = shown_with_below(QString(columns, u' '));
+    const QImage with_tall = shown_with_below(tall);
+    QCOMPARE(with_tall.size(), plain.size());
+    int rows = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) != with_tall.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    QCOMPARE(rows, 0);
 }
 
 QTEST_MAIN(TextAreaTest)
