@@ -376,6 +376,30 @@ void click_mark(const Window &window)
     click(window, window.output, point, one_in(3) ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+// Where a person edits the report: from the mark, a selection of a few characters or to an end of
+// the text, then deleted, cut or typed over.
+void edit_at_mark(const Window &window)
+{
+    click_mark(window);
+    if (one_in(2)) {
+        select_far(window);
+    } else {
+        const Qt::Key key = one_in(2) ? Qt::Key_Left : Qt::Key_Right;
+        for (int n = between(1, 3); n > 0; --n)
+            press(window, key, Qt::ShiftModifier);
+    }
+    switch (below(4)) {
+    case 0:
+        return press(window, Qt::Key_Backspace);
+    case 1:
+        return press(window, Qt::Key_Delete);
+    case 2:
+        return press(window, Qt::Key_X, Qt::ControlModifier);
+    default:
+        return type_some(window);
+    }
+}
+
 // The most common use: a new text into the input area, checked.
 void check_new_text(const Window &window)
 {
@@ -406,7 +430,8 @@ const Action actions[] = {
     {"redo", 3, redo},
     {"Ctrl+Tab", 5, move_focus},
     {"click in an area", 6, click_area},
-    {"click at the mark", 3, click_mark},
+    {"click at the mark", 2, click_mark},
+    {"edit at the mark", 3, edit_at_mark},
     {"click Check", 2, click_check},
     {"check a new text", 4, check_new_text},
 };
