@@ -30,8 +30,6 @@ class LongLineTest : public WindowFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
-
     void an_insertion_counts_the_lines_it_touches_data();
     void an_insertion_counts_the_lines_it_touches();
     void a_paste_over_the_limit_is_refused_and_changes_nothing_data();
@@ -63,13 +61,6 @@ private:
         return window->findChild<QMessageBox *>(QStringLiteral("line_too_long"));
     }
 };
-
-// The fixture's, and the clipboard emptied of the test's texts, some of which are huge.
-void LongLineTest::cleanup()
-{
-    WindowFixture::cleanup();
-    QApplication::clipboard()->clear();
-}
 
 void LongLineTest::an_insertion_counts_the_lines_it_touches_data()
 {
@@ -176,17 +167,11 @@ void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
     QTest::keyClicks(entry, QStringLiteral("keep"));
     QMimeData dragged;
     dragged.setText(QString(longest_line, u'x'));
-    QWidget *viewport = entry->viewport();
-    const QPoint at(viewport->width() - 5, 5);
-    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QVERIFY(move.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
 
-    QCOMPARE(drop.dropAction(), Qt::IgnoreAction);
+    const Dropped dropped = drop(entry, dragged);
+
+    QVERIFY(dropped.taken);
+    QCOMPARE(dropped.action, Qt::IgnoreAction);
     QCOMPARE(text_of(*entry), QStringLiteral("keep"));
     QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not dropped")));
     QVERIFY(!QApplication::overrideCursor());
