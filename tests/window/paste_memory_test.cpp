@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <new>
@@ -159,7 +160,15 @@ void PasteMemoryTest::the_available_memory_is_read_from_meminfo()
     QVERIFY(meminfo.open(QIODevice::ReadOnly));
     const qint64 available = available_memory(meminfo.readAll());
     QVERIFY(available > 0 && available < unlimited);
-    QVERIFY(memory_room() <= available);
+    // The room left is read a moment later, while other programs take and free memory: it is no
+    // more than what was available then, give or take what a busy machine frees in a moment.
+    const qint64 room = memory_room();
+    QVERIFY(meminfo.seek(0));
+    const qint64 after = available_memory(meminfo.readAll());
+    QVERIFY2(
+        room <= std::max(available, after) + (qint64(256) << 20),
+        qPrintable(
+            QStringLiteral("room %1, available %2 then %3").arg(room).arg(available).arg(after)));
 }
 
 // Run again in a process of its own, whose address space is then limited to a little more than
