@@ -104,11 +104,9 @@ protected:
         const QTextBlock last = cursorForPosition(QPoint(0, bottom - 1)).block();
         const qreal top = blockBoundingGeometry(last).translated(contentOffset()).top();
         QTextLine below;
-        for (int i = 0; last.isValid() && i < last.layout()->lineCount(); ++i) {
-            below = last.layout()->lineAt(i);
-            if (top + below.y() >= bottom - 0.5)
-                break;
-            below = QTextLine();
+        for (int i = 0; last.isValid() && i < last.layout()->lineCount() && !below.isValid(); ++i) {
+            if (top + last.layout()->lineAt(i).y() >= bottom - 0.5)
+                below = last.layout()->lineAt(i);
         }
         const QPointF place = below.isValid() ? below.position() : QPointF();
         if (below.isValid())

@@ -107,8 +107,6 @@ class OddInputTest : public WindowFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
-
     void a_paste_of_anything_but_text_changes_nothing_data();
     void a_paste_of_anything_but_text_changes_nothing();
     void the_overrides_take_only_text_data();
@@ -134,12 +132,6 @@ private:
     }
     const QString typed = QStringLiteral("keep (me");
 };
-
-void OddInputTest::cleanup()
-{
-    WindowFixture::cleanup();
-    QApplication::clipboard()->clear();
-}
 
 void OddInputTest::a_paste_of_anything_but_text_changes_nothing_data()
 {
