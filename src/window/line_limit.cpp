@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The longest line a text area takes, and a text area that refuses pastes and drops beyond it.
+// The text areas' pastes, drops and keys, refused where they would make a line too long or take
+// more memory than is left.
 #include "line_limit.h"
 
 #include "busy_cursor.h"
 #include "long_block_layout.h"
 #include "paste_memory.h"
+#include "text_area.h"
 
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -113,12 +115,7 @@ qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
     return insertion_of(cursor, text).longest;
 }
 
-LineLimitedEdit::LineLimitedEdit(QWidget *parent) : QPlainTextEdit(parent)
-{
-    count_kept_text(*this);
-}
-
-bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
+bool TextArea::canInsertFromMimeData(const QMimeData *source) const
 {
     if (!source)
         return false;
@@ -132,7 +129,7 @@ bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
 // Every paste goes through here: Ctrl+V, Shift+Insert, the context menu and the middle button, and
 // so does a drop once dropEvent let it in. Only a text goes on to Qt, which (6.4) crashes on a
 // source of no format at all, as a clipboard without an owner, or whose owner hangs, gives.
-void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
+void TextArea::insertFromMimeData(const QMimeData *source)
 {
     // Fetching a big text from another program takes a while too.
     const BusyCursor busy;
@@ -152,7 +149,7 @@ void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
 // Checked before the area takes the drop, since a move inside the area takes the text out of its
 // old place before it goes through insertFromMimeData. The text is fetched once and the area given
 // a drop of that copy: a drag from another program sends the whole text again for each request.
-void LineLimitedEdit::dropEvent(QDropEvent *event)
+void TextArea::dropEvent(QDropEvent *event)
 {
     const QMimeData *source = event->mimeData();
     if (canInsertFromMimeData(source) && (textInteractionFlags() & Qt::TextEditable)) {
@@ -191,7 +188,7 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
 // A key that edits a line of millions of characters lays the whole line out again, for seconds.
 // One that types text, or joins two lines (Backspace at a line's start, Delete at its end, typing
 // over or cutting a selection across lines), could make a line too long, as a paste could.
-void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
+void TextArea::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Return breaks the line as Return does: the area would otherwise put a line separator
     // (U+2028) there, which looks the same but is not the line feed that the check reads.
@@ -220,8 +217,8 @@ void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-bool LineLimitedEdit::fits(const QTextCursor &cursor, const std::optional<QString> &text,
-                           const QString &action)
+bool TextArea::fits(const QTextCursor &cursor, const std::optional<QString> &text,
+                    const QString &action)
 {
     if (text)
         return fits(cursor, QStringView(*text), action);
@@ -233,17 +230,17 @@ bool LineLimitedEdit::fits(const QTextCursor &cursor, const std::optional<QStrin
     return false;
 }
 
-bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QString &action)
+bool TextArea::fits(const QTextCursor &cursor, QStringView text, const QString &action)
 {
     const Insertion insertion = insertion_of(cursor, text);
     const bool changed = action == QStringLiteral("changed");
-    if (insertion.longest > longest_line) {
+    if (insertion.longest > longest) {
         refuse(QStringLiteral("Line too long"), QStringLiteral("line_too_long"),
                QStringLiteral("The text was not %1: it would make a line of %L2 characters, and "
                               "this window can show lines of at most %L3 characters.")
                    .arg(action)
                    .arg(insertion.longest)
-                   .arg(longest_line),
+                   .arg(longest),
                action,
                changed
                    ? QStringLiteral("Break the lines into shorter ones first.")
@@ -268,8 +265,8 @@ bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QS
 
 // Told in a message box of its own, which screen readers read out as an alert; the text areas
 // stay as they were.
-void LineLimitedEdit::refuse(const QString &title, const QString &name, const QString &text,
-                             const QString &action, const QString &advice)
+void TextArea::refuse(const QString &title, const QString &name, const QString &text,
+                      const QString &action, const QString &advice)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window());
     box->setObjectName(name);

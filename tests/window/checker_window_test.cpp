@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checker window used as a person uses it: real widgets, keys typed and the button clicked.
+#include "balance_check.h"
 #include "reference_check.h"
 #include "text_area.h"
 #include "window_fixture.h"
@@ -201,7 +202,7 @@ void CheckerWindowTest::pasted_text_is_reported_character_for_character()
     paste(entry, pasted);
     QCOMPARE(text_of(*entry), held);
     check();
-    const std::u16string expected = reference::checkline(view_of(held));
+    const std::u16string expected = reference::checkline(balance::code_units(held));
     QCOMPARE(text_of(*output), QString::fromStdU16String(expected));
     QCOMPARE(text_of(*entry), held);
 }
@@ -228,7 +229,8 @@ void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted
     paste(entry, pasted);
     check();
 
-    const QString report = QString::fromStdU16String(reference::checkline(view_of(pasted)));
+    const QString report =
+        QString::fromStdU16String(reference::checkline(balance::code_units(pasted)));
     QCOMPARE(text_of(*output), report);
     QVERIFY(output->document()->blockCount() > 7);
     // Scrolled down, the last line (the message) and the line of the culprit are in view.
