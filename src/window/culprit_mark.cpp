@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The culprit's mark: its colours chosen from the palette, set, and kept on the culprit.
+// The culprit's mark: its colours chosen from the palette, set on each report, kept on the
+// culprit, and told in words.
 #include "culprit_mark.h"
 
 #include "balance_check.h"
@@ -81,9 +82,11 @@ QTextCharFormat culprit_mark(const QPalette &palette)
 qsizetype culprit_of_report(const QTextDocument &document)
 {
     const QTextBlock last = document.lastBlock();
-    const QString message = u'\n' + last.text();
+    // The line is read only once its length (with its break, one more) is the message's: a last
+    // line can be huge.
     const auto is = [&](const auto &known) {
-        return message == QStringView(known.data(), qsizetype(known.size()));
+        return last.length() == int(known.size()) &&
+               u'\n' + last.text() == QStringView(known.data(), qsizetype(known.size()));
     };
     const bool report = is(balance::left_message<char16_t>) || is(balance::right_message<char16_t>);
     return report && last.position() >= 2 ? last.position() - 2 : -1;

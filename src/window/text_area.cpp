@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text areas sized in character cells: the font chosen, the width and height worked out from it.
+// The text area sized in character cells: the font chosen, the width and height worked out from
+// it, and what it paints and copies.
 #include "text_area.h"
 
 #include "line_limit.h"
