@@ -28,6 +28,7 @@ private Q_SLOTS:
     void a_second_check_replaces_an_edited_report();
     void undo_never_brings_back_what_a_check_replaced();
     void the_report_keeps_a_no_break_space();
+    void the_check_makes_its_report_in_the_text_it_reads();
     void closing_the_window_ends_run();
     void pasted_text_is_reported_character_for_character_data();
     void pasted_text_is_reported_character_for_character();
@@ -148,6 +149,30 @@ void CheckerWindowTest::the_report_keeps_a_no_break_space()
     check();
     QCOMPARE(text_of(*entry), typed);
     QCOMPARE(text_of(*output), typed + QStringLiteral("\nMissing right parenthesis"));
+}
+
+// What the check action hands the check, the input just read, becomes the report in its own
+// buffer, whatever the culprit: a huge input is not copied again. A text still shared elsewhere
+// is left as it was.
+void CheckerWindowTest::the_check_makes_its_report_in_the_text_it_reads()
+{
+    const QString message = QStringLiteral("\nMissing left parenthesis");
+    for (const qsizetype culprit : {qsizetype(0), qsizetype(5'000), qsizetype(9'999)}) {
+        QString read(10'000, u'x');
+        read.reserve(read.size() + message.size());
+        read[culprit] = u')';
+        const QString expected = read.left(culprit + 1) + message;
+        {
+            const QString shared = read;
+            QCOMPARE(balance::checkline(shared), expected);
+            QCOMPARE(shared, read);
+        }
+
+        const QChar *buffer = read.constData();
+        const QString report = balance::checkline(std::move(read));
+        QCOMPARE(report, expected);
+        QCOMPARE(report.constData(), buffer);
+    }
 }
 
 void CheckerWindowTest::closing_the_window_ends_run()
