@@ -41,7 +41,8 @@ struct Lines
 };
 
 // One plain pass: it takes a small part of the time that the area then takes to insert the text.
-Lines lines_of(QStringView text)
+// Lines of long_one characters or more keep their layout.
+Lines lines_of(QStringView text, int long_one)
 {
     Lines lines;
     qsizetype line_start = 0;
@@ -53,7 +54,7 @@ Lines lines_of(QStringView text)
             lines.first = length;
         else
             lines.longest = std::max(lines.longest, length);
-        if (!lines.one && length >= long_block)
+        if (!lines.one && length >= long_one)
             lines.long_characters += length;
         lines.one = false;
         ++lines.breaks;
@@ -90,7 +91,7 @@ struct Insertion
     qsizetype long_characters = 0; // on lines that keep their layout
 };
 
-Insertion insertion_of(const QTextCursor &cursor, QStringView text)
+Insertion insertion_of(const QTextCursor &cursor, QStringView text, int long_one)
 {
     const QTextDocument *document = cursor.document();
     const int start = cursor.selectionStart();
@@ -100,8 +101,8 @@ Insertion insertion_of(const QTextCursor &cursor, QStringView text)
     // What stays of the lines at either end of the selection (a block's length counts its break).
     const qsizetype before = start - first.position();
     const qsizetype after = last.position() + last.length() - 1 - end;
-    const Lines lines = lines_of(text);
-    const auto laid_out = [](qsizetype length) { return length >= long_block ? length : 0; };
+    const Lines lines = lines_of(text, long_one);
+    const auto laid_out = [long_one](qsizetype length) { return length >= long_one ? length : 0; };
     if (lines.one)
         return {before + text.size() + after, 0, laid_out(before + text.size() + after)};
     return {std::max({before + lines.first, lines.longest, lines.last + after}), lines.breaks,
@@ -112,7 +113,7 @@ Insertion insertion_of(const QTextCursor &cursor, QStringView text)
 
 qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
 {
-    return insertion_of(cursor, text).longest;
+    return insertion_of(cursor, text, long_block).longest;
 }
 
 bool TextArea::canInsertFromMimeData(const QMimeData *source) const
@@ -232,7 +233,7 @@ bool TextArea::fits(const QTextCursor &cursor, const std::optional<QString> &tex
 
 bool TextArea::fits(const QTextCursor &cursor, QStringView text, const QString &action)
 {
-    const Insertion insertion = insertion_of(cursor, text);
+    const Insertion insertion = insertion_of(cursor, text, kept_layout);
     const bool changed = action == QStringLiteral("changed");
     if (insertion.longest > longest) {
         refuse(QStringLiteral("Line too long"), QStringLiteral("line_too_long"),

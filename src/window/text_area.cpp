@@ -90,14 +90,14 @@ QFont fixed_width_font()
 }
 
 TextArea::TextArea(const QString &name, const QFont &font, int columns, int lines, QWidget *parent,
-                   qsizetype longest)
-    : QPlainTextEdit(parent), longest(longest)
+                   qsizetype longest, int kept_layout)
+    : QPlainTextEdit(parent), longest(longest), kept_layout(kept_layout)
 {
     count_kept_text(*this);
     // The margin is outside the viewport, where QAbstractScrollArea lets only its own kind put it.
     document()->setDocumentMargin(0);
     setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
-    keep_layout_of_long_blocks(*this);
+    keep_layout_of_long_blocks(*this, kept_layout);
     setObjectName(name);
     setFont(font);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "line_limit.h"
+#include "long_block_layout.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -23,7 +24,8 @@ QFont fixed_width_font();
 
 // A plain text area of font, named name, sized so that exactly columns x lines characters show,
 // whole, wherever it is scrolled; it wraps at whatever character reaches the right edge, has a tab
-// stop every tab_columns columns and no scroll bars. Its long lines keep their layout.
+// stop every tab_columns columns and no scroll bars. Its lines longer than kept_layout characters
+// keep their layout.
 //
 // Its pastes, drops and keys keep every line within longest characters and within the memory left:
 // one that would make a longer line, or take more memory, is refused with a message that says why,
@@ -36,7 +38,8 @@ class TextArea : public QPlainTextEdit
 
 public:
     TextArea(const QString &name, const QFont &font, int columns, int lines,
-             QWidget *parent = nullptr, qsizetype longest = longest_line);
+             QWidget *parent = nullptr, qsizetype longest = longest_line,
+             int kept_layout = long_block);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +63,7 @@ private:
                 const QString &action, const QString &advice);
 
     const qsizetype longest;
+    const int kept_layout;
     // While a drop goes in: its text reaches insertFromMimeData inside the drop's own edit (after a
     // move took it out of its old place), where the history must not be started afresh.
     bool dropping = false;

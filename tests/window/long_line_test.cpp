@@ -62,12 +62,12 @@ private:
     {
         return window->findChild<QMessageBox *>(QStringLiteral("line_too_long"));
     }
-    // A text area in the window that takes lines of at most limit characters: refused at a small
-    // limit as at the real one, its texts are small too.
-    TextArea *area_of_limit(qsizetype limit) const
+    // A text area in the window that takes lines of at most limit characters and keeps the layout
+    // of those longer than kept_layout: at small limits, as at the real ones, with small texts.
+    TextArea *area_of_limit(qsizetype limit, int kept_layout = long_block) const
     {
-        auto *area =
-            new TextArea(QStringLiteral("limited"), entry->font(), 80, 6, window.get(), limit);
+        auto *area = new TextArea(QStringLiteral("limited"), entry->font(), 80, 6, window.get(),
+                                  limit, kept_layout);
         area->show();
         return area;
     }
@@ -268,20 +268,23 @@ void LongLineTest::long_lines_keep_their_layout_and_short_ones_do_not()
     }
 }
 
+// In an area whose lines keep their layout from 50 characters on.
 void LongLineTest::a_line_made_long_by_joining_two_keeps_its_layout()
 {
-    const QString half(long_block / 2 + 10, u'x');
+    const int kept_layout = 50;
+    TextArea *area = area_of_limit(longest_line, kept_layout);
+    const QString half(kept_layout / 2 + 10, u'x');
     QApplication::clipboard()->setText(half + u'\n' + half);
-    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(!entry->document()->firstBlock().layout()->cacheEnabled());
-    QTextCursor cursor = entry->textCursor();
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!area->document()->firstBlock().layout()->cacheEnabled());
+    QTextCursor cursor = area->textCursor();
     cursor.setPosition(int(half.size()) + 1);
-    entry->setTextCursor(cursor);
+    area->setTextCursor(cursor);
 
-    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClick(area, Qt::Key_Backspace);
 
-    QCOMPARE(entry->document()->blockCount(), 1);
-    QVERIFY(entry->document()->firstBlock().layout()->cacheEnabled());
+    QCOMPARE(area->document()->blockCount(), 1);
+    QVERIFY(area->document()->firstBlock().layout()->cacheEnabled());
 }
 
 void LongLineTest::the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run()
