@@ -23,17 +23,10 @@ inline void require(bool holds)
 template <class CharT> void agrees_with_reference(std::basic_string_view<CharT> line)
 {
     const std::basic_string<CharT> expected = reference::checkline(line);
-    require(balance::checkline(line) == expected);
-
-    std::basic_string<CharT> text(line);
-    const balance::culprit found = balance::find_culprit(std::basic_string_view<CharT>(text));
-    balance::make_report_in_place<CharT>(text, found);
-    require(text == expected);
-    require(balance::report_for(line, found) == expected); // the culprit that the window highlights
-
+    const std::basic_string<CharT> text(line);
+    require(balance::checkline(text) == expected);
     for (const auto &scans : balance::detail::usable_scans())
-        require(balance::report_for(line, balance::detail::find_culprit_with(scans, line)) ==
-                expected);
+        require(balance::report(text, balance::detail::find_culprit_with(scans, line)) == expected);
 }
 
 } // namespace fuzz

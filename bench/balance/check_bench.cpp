@@ -184,12 +184,19 @@ const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
 
 // What the benchmarks time: one check, report and all, with the chosen scans or others, and the
 // read floor, one pass over the same bytes looking for a byte that none of them is.
+// The text is only viewed here, so what the report keeps of it is copied first, once, with room
+// for the message: the window's check makes the report in its own copy of the input instead.
 template <class CharT>
 void check_once(std::basic_string_view<CharT> line,
                 const balance::detail::instruction_set_scans &scans = *chosen)
 {
-    benchmark::DoNotOptimize(
-        balance::report_for(line, balance::detail::find_culprit_with(scans, line)));
+    const balance::culprit found = balance::detail::find_culprit_with(scans, line);
+    std::basic_string<CharT> kept;
+    if (found.kind != balance::missing::none) {
+        kept.reserve(found.pos + 1 + balance::right_message<CharT>.size());
+        kept.assign(line.substr(0, found.pos + 1));
+    }
+    benchmark::DoNotOptimize(balance::report(std::move(kept), found));
 }
 template <class CharT> void read_once(std::basic_string_view<CharT> line)
 {
@@ -227,7 +234,7 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
     // The copy floor: the report's length copied once into newly allocated memory.
     benchmark::RegisterBenchmark((prefix + "/copy").c_str(), [&c, size](benchmark::State &s) {
         const view line(text_for<CharT>(c, size));
-        const std::size_t length = balance::checkline(line).size();
+        const std::size_t length = balance::checkline(std::basic_string<CharT>(line)).size();
         for (auto _ : s) {
             std::unique_ptr<CharT[]> copy(new CharT[length]);
             std::memcpy(copy.get(), line.data(), std::min(length, line.size()) * sizeof(CharT));
@@ -343,7 +350,14 @@ template <class CharT> int peak_memory(bool literal)
     const long before = peak_rss_kib();
     const std::basic_string<CharT> text = bench::all_open<CharT>(big);
     const std::basic_string_view<CharT> line(text);
-    const auto report = literal ? reference::checkline(line) : balance::checkline(line);
+    // The check makes its report in the text it is given: a copy here, with room for the message,
+    // which becomes the report.
+    std::basic_string<CharT> copy;
+    if (!literal) {
+        copy.reserve(text.size() + balance::right_message<CharT>.size());
+        copy.assign(text);
+    }
+    const auto report = literal ? reference::checkline(line) : balance::checkline(std::move(copy));
     benchmark::DoNotOptimize(report.data());
     const double mib = 1024.0 * 1024.0;
     const double text_mib = double(text.size() * sizeof(CharT)) / mib;

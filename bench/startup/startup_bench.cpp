@@ -280,10 +280,22 @@ struct column
 };
 
 constexpr std::array<column, 4> columns{{
-    {"shown ms", 1, 1.1, [](const run_result &r) { return r.shown_ms; }},
-    {"painted ms", 1, 1.1, [](const run_result &r) { return r.painted_ms; }},
-    {"VmRSS KiB", 0, 1.2, [](const run_result &r) { return double(r.rss_kib); }},
-    {"PSS KiB", 0, 1.2, [](const run_result &r) { return double(r.pss_kib); }},
+    {.header = "shown ms",
+     .decimals = 1,
+     .goal = 1.1,
+     .value = [](const run_result &r) { return r.shown_ms; }},
+    {.header = "painted ms",
+     .decimals = 1,
+     .goal = 1.1,
+     .value = [](const run_result &r) { return r.painted_ms; }},
+    {.header = "VmRSS KiB",
+     .decimals = 0,
+     .goal = 1.2,
+     .value = [](const run_result &r) { return double(r.rss_kib); }},
+    {.header = "PSS KiB",
+     .decimals = 0,
+     .goal = 1.2,
+     .value = [](const run_result &r) { return double(r.pss_kib); }},
 }};
 
 void print_table(const std::array<std::string, 2> &programs,

@@ -26,14 +26,14 @@ struct text_case
 };
 
 const text_case cases[] = {
-    {"1KB", 1'000, false, false},
-    {"1KB", 1'000, false, true},
-    {"1MB", 1'000'000, false, false},
-    {"1MB", 1'000'000, false, true},
-    {"10MB", 10'000'000, false, false},
-    {"10MB", 10'000'000, false, true},
-    {"1MB-one-line", 1'000'000, true, false},
-    {"1MB-one-line", 1'000'000, true, true},
+    {.name = "1KB", .size = 1'000, .one_line = false, .whole_report = false},
+    {.name = "1KB", .size = 1'000, .one_line = false, .whole_report = true},
+    {.name = "1MB", .size = 1'000'000, .one_line = false, .whole_report = false},
+    {.name = "1MB", .size = 1'000'000, .one_line = false, .whole_report = true},
+    {.name = "10MB", .size = 10'000'000, .one_line = false, .whole_report = false},
+    {.name = "10MB", .size = 10'000'000, .one_line = false, .whole_report = true},
+    {.name = "1MB-one-line", .size = 1'000'000, .one_line = true, .whole_report = false},
+    {.name = "1MB-one-line", .size = 1'000'000, .one_line = true, .whole_report = true},
 };
 
 std::string name_of(const text_case &c)

@@ -7,10 +7,26 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace balance {
+
+// The code unit of a text: char (UTF-8) or char16_t (UTF-16). Text is a std::basic_string of
+// either, or another string of 16-bit characters with the same members (the toolkit's), each of
+// which holds one UTF-16 unit and nothing else.
+template <class Text>
+using unit_of =
+    std::conditional_t<sizeof(*std::declval<const Text &>().data()) == 1, char, char16_t>;
+
+// A text's code units, in place (through the const data(), which never copies), as find_culprit
+// reads them.
+template <class Text> std::basic_string_view<unit_of<Text>> code_units(const Text &text)
+{
+    static_assert(sizeof(*text.data()) == sizeof(unit_of<Text>));
+    return {reinterpret_cast<const unit_of<Text> *>(text.data()), std::size_t(text.size())};
+}
 
 namespace detail {
 
@@ -24,84 +40,67 @@ constexpr std::array<CharT, N - 1> widen(const char (&text)[N])
     return wide;
 }
 
-template <class CharT> inline constexpr auto balanced = widen<CharT>("Parents are balanced");
-template <class CharT>
-inline constexpr auto left_message = widen<CharT>("\nMissing left parenthesis");
-template <class CharT>
-inline constexpr auto right_message = widen<CharT>("\nMissing right parenthesis");
-
-template <class CharT, std::size_t N>
-constexpr std::basic_string_view<CharT> view(const std::array<CharT, N> &text)
+// line made into a failure report in its own buffer: cut just after pos, which keeps the buffer,
+// then message added.
+template <class Text, std::size_t N>
+Text failure(Text line, std::size_t pos, const std::array<unit_of<Text>, N> &message)
 {
-    return {text.data(), N};
-}
-
-// What follows the culprit in a failure report (a line feed and the message), or the whole report
-// of a balanced text.
-template <class CharT> constexpr std::basic_string_view<CharT> ending(missing kind)
-{
-    switch (kind) {
-    case missing::left:
-        return view(left_message<CharT>);
-    case missing::right:
-        return view(right_message<CharT>);
-    case missing::none:
-        break;
-    }
-    return view(balanced<CharT>);
+    line.resize(decltype(line.size())(pos + 1));
+    line.append(std::basic_string_view<unit_of<Text>>(message.data(), N));
+    return line;
 }
 
 } // namespace detail
 
-// Makes text, the checked text itself or at least its part up to the culprit found in it, into its
-// check report, for a caller that owns the text: cut just after the culprit (keeping the buffer),
-// or emptied for a balanced text, then the message added; a huge text is never held twice. Text
-// is a std::basic_string<CharT> or, for UTF-16, a QString; the culprit's position in the report
-// is the same as in the text.
-template <class CharT, class Text> void make_report_in_place(Text &text, culprit found)
-{
-    if (found.kind == missing::none)
-        text = Text();
-    else
-        text.resize(found.pos + 1);
-    text.append(detail::ending<CharT>(found.kind));
-}
-
-// The report for line whose culprit, found by find_culprit, is `found`. It is reserved once and
-// the prefix copied once, since it can be as long as the whole text.
+// The report's own texts: the whole of a balanced text's, and what follows the culprit in the
+// others.
 template <class CharT>
-std::basic_string<CharT> report_for(std::basic_string_view<CharT> line, culprit found)
-{
-    std::basic_string<CharT> report;
-    if (found.kind != missing::none) {
-        report.reserve(found.pos + 1 + detail::right_message<CharT>.size());
-        report.assign(line.substr(0, found.pos + 1));
-    }
-    make_report_in_place<CharT>(report, found);
-    return report;
-}
+inline constexpr auto balanced = detail::widen<CharT>("Parents are balanced");
+template <class CharT>
+inline constexpr auto left_message = detail::widen<CharT>("\nMissing left parenthesis");
+template <class CharT>
+inline constexpr auto right_message = detail::widen<CharT>("\nMissing right parenthesis");
 
 // The first pos + 1 characters of line, a line feed and "Missing left parenthesis".
-template <class CharT>
-std::basic_string<CharT> missing_left(std::basic_string_view<CharT> line, std::size_t pos)
+template <class Text> Text missing_left(Text line, std::size_t pos)
 {
-    return report_for(line, {missing::left, pos});
+    return detail::failure(std::move(line), pos, left_message<unit_of<Text>>);
 }
 
 // The first pos + 1 characters of line, a line feed and "Missing right parenthesis".
-template <class CharT>
-std::basic_string<CharT> missing_right(std::basic_string_view<CharT> line, std::size_t pos)
+template <class Text> Text missing_right(Text line, std::size_t pos)
 {
-    return report_for(line, {missing::right, pos});
+    return detail::failure(std::move(line), pos, right_message<unit_of<Text>>);
+}
+
+// The check report for line, whose culprit (see find_culprit) is found. A balanced text's report
+// takes the place of the text, which goes at once.
+template <class Text> Text report(Text line, culprit found)
+{
+    switch (found.kind) {
+    case missing::left:
+        return missing_left(std::move(line), found.pos);
+    case missing::right:
+        return missing_right(std::move(line), found.pos);
+    case missing::none:
+        break;
+    }
+    const auto &message = balanced<unit_of<Text>>;
+    line = Text();
+    line.append(std::basic_string_view<unit_of<Text>>(message.data(), message.size()));
+    return line;
 }
 
 // The check report for line: "Parents are balanced", or the text up to the first ")" that has no
 // "(" before it with "Missing left parenthesis", or the text up to the last "(" left open with
 // "Missing right parenthesis". Positions count code units: UTF-8 bytes or UTF-16 units, which
 // gives the same report, since neither parenthesis occurs inside another character's encoding.
-template <class CharT> std::basic_string<CharT> checkline(std::basic_string_view<CharT> line)
+// The report is made in line's own buffer: a text moved in is reused, and a huge one never held
+// twice.
+template <class Text> Text checkline(Text line)
 {
-    return report_for(line, find_culprit(line));
+    const culprit found = find_culprit(code_units(line));
+    return report(std::move(line), found);
 }
 
 } // namespace balance

@@ -12,47 +12,33 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <utility>
 
-namespace {
-
-void present_to_screen_readers_as_a_window();
-
-const QString result_description = QStringLiteral(
-    "Whether the parentheses are balanced, or the text up to the parenthesis at fault and which "
-    "parenthesis is missing");
-
-} // namespace
-
 CheckerWindow::CheckerWindow(QWidget *parent)
-    : QWidget(parent), entry(text_area(this, QStringLiteral("entry"), fixed_width_font(), 80, 6)),
+    : QWidget(parent),
+      entry(new TextArea(QStringLiteral("entry"), fixed_width_font(), 80, 6, this)),
       submit_button(new QPushButton(QStringLiteral("Check"), this)),
       // The same font, found once: where it falls back, finding it scans every installed family.
-      output(text_area(this, QStringLiteral("output"), entry->font(), 81, 7))
+      output(new TextArea(QStringLiteral("output"), entry->font(), 81, 7, this))
 {
-    present_to_screen_readers_as_a_window();
     setWindowTitle(QStringLiteral("Parentheses checker"));
     entry->setAccessibleName(QStringLiteral("Text to check"));
     entry->setAccessibleDescription(
         QStringLiteral("The text whose round parentheses the Check button checks"));
     submit_button->setObjectName(QStringLiteral("submit_button"));
     submit_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Screen readers are told that the button controls what it is connected to: the result area.
+    // The context is output, not this, on purpose: screen readers are told that the button
+    // controls what it is connected to, the result area.
     connect(submit_button, &QPushButton::clicked, output, [this] { submit_action(); });
     output->setAccessibleName(QStringLiteral("Check result"));
-    output->setAccessibleDescription(result_description);
-
-    // contentsChanged, not contentsChange: the document tells its layout of an edit between the
-    // two, and the mark, drawn from the layout, must not be redrawn before the layout knows.
-    connect(output->document(), &QTextDocument::contentsChanged, this, [this] {
-        keep_mark_on_culprit(*output);
-        describe_result();
-    });
+    output->setAccessibleDescription(QStringLiteral(
+        "Whether the parentheses are balanced, or the text up to the parenthesis at fault and "
+        "which parenthesis is missing"));
+    attach_culprit_mark(*output);
 
     // Typing starts at once in the input area; Ctrl+Tab moves on from any widget (see eventFilter).
     entry->setFocus();
@@ -78,20 +64,14 @@ void CheckerWindow::submit_action()
 {
     const BusyCursor busy(entry->document()->characterCount() >= noticeable_text);
     QString input_text = text_of(*entry);
-    if (input_text.isEmpty()) {
-        show_report(QStringLiteral("Please enter some text."), -1);
-        return;
-    }
-    // The report is made over the copy just read, so that a huge input is not held twice more.
-    QString result = std::move(input_text);
-    const balance::culprit found = balance::find_culprit(view_of(result));
-    balance::make_report_in_place<char16_t>(result, found);
-    show_report(result, found.kind == balance::missing::none ? -1 : qsizetype(found.pos));
+    // Moved in, the text just read becomes the report: a huge input is not held twice more.
+    show_report(input_text.isEmpty() ? QStringLiteral("Please enter some text.")
+                                     : balance::checkline(std::move(input_text)));
 }
 
 // The report replaces everything in the result area, scrolled to its end so that the culprit and
-// the message are in view, with the culprit (where there is one) marked.
-void CheckerWindow::show_report(const QString &report, qsizetype culprit)
+// the message are in view.
+void CheckerWindow::show_report(const QString &report)
 {
     // A screen reader presents what happens where the focus is; there the report is read out as
     // it arrives.
@@ -99,26 +79,15 @@ void CheckerWindow::show_report(const QString &report, qsizetype culprit)
         output->setFocus(Qt::OtherFocusReason);
     // The area repaints whole anyway, so it scrolls with its updates off: scrolling with them on
     // would lay out every line above the end to work out how far it moved. Set in the document,
-    // the report carries the text cursor to its end (in the area, it would leave it at the start,
-    // and moving it from there would lay out every line too).
+    // not in the area, the report carries the text cursor to its end (in the area, it would leave
+    // it at the start, and moving it from there would lay out every line too), and leaves nothing
+    // to undo, by which the culprit's mark knows it for a report.
     output->setUpdatesEnabled(false);
     output->document()->setPlainText(report);
     QScrollBar *scroll = output->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     output->ensureCursorVisible();
     output->setUpdatesEnabled(true);
-
-    mark_culprit(*output, culprit);
-    describe_result();
-}
-
-// The result area's description says where the marked culprit is, as it is now: typing into the
-// area moves it.
-void CheckerWindow::describe_result()
-{
-    const qsizetype culprit = marked_culprit(*output);
-    output->setAccessibleDescription(culprit >= 0 ? culprit_place(*output->document(), culprit)
-                                                  : result_description);
 }
 
 bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -133,9 +102,6 @@ bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // A desktop that changes its colours (to a dark theme, say) has the mark made anew from them.
-    if (watched == output && event->type() == QEvent::PaletteChange)
-        recolour_mark(*output);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -152,15 +118,16 @@ namespace {
 // frame named by its title.
 QAccessibleInterface *window_interface(const QString &, QObject *object)
 {
-    auto *window = dynamic_cast<CheckerWindow *>(object);
+    auto *window = qobject_cast<CheckerWindow *>(object);
     return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
+// Installed once, as Qt starts (in the program and in the tests alike), before any window is made.
 void present_to_screen_readers_as_a_window()
 {
-    static bool installed = false;
-    if (!std::exchange(installed, true))
-        QAccessible::installFactory(window_interface);
+    QAccessible::installFactory(window_interface);
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(present_to_screen_readers_as_a_window)

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
 class QPushButton;
+class TextArea;
 
 class CheckerWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit CheckerWindow(QWidget *parent = nullptr);
 
@@ -18,16 +20,15 @@ public:
 
 protected:
     // Ctrl+Tab and Ctrl+Shift+Tab move the focus from any widget; in a text area, Tab itself types
-    // a tab. The culprit's mark takes the result area's new colours.
+    // a tab.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show_report(const QString &report, qsizetype culprit);
-    void describe_result();
+    void show_report(const QString &report);
 
-    QPlainTextEdit *entry;
+    TextArea *entry;
     QPushButton *submit_button;
-    QPlainTextEdit *output;
+    TextArea *output;
 };
 
 // Shows the checker window and runs the event loop until the window is closed.

@@ -1,16 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The culprit's mark: its colours chosen from the palette, set, and kept on the culprit.
+// The culprit's mark: its colours chosen from the palette, set on each report, kept on the
+// culprit, and told in words.
 #include "culprit_mark.h"
 
+#include "balance_check.h"
 #include "text_area.h"
 
+#include <QEvent>
 #include <QList>
+#include <QObject>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -72,7 +77,20 @@ QTextCharFormat culprit_mark(const QPalette &palette)
     return mark(background, black_reads_better ? QColor(Qt::black) : QColor(Qt::white));
 }
 
-} // namespace
+// Where a check report's culprit is in document: just before the line feed that starts its
+// message, the report's last line; -1 where the text is no failure report.
+qsizetype culprit_of_report(const QTextDocument &document)
+{
+    const QTextBlock last = document.lastBlock();
+    // The line is read only once its length (with its break, one more) is the message's: a last
+    // line can be huge.
+    const auto is = [&](const auto &known) {
+        return last.length() == int(known.size()) &&
+               u'\n' + last.text() == QStringView(known.data(), qsizetype(known.size()));
+    };
+    const bool report = is(balance::left_message<char16_t>) || is(balance::right_message<char16_t>);
+    return report && last.position() >= 2 ? last.position() - 2 : -1;
+}
 
 void mark_culprit(QPlainTextEdit &area, qsizetype culprit)
 {
@@ -127,6 +145,9 @@ qsizetype marked_culprit(const QPlainTextEdit &area)
     return highlight.isEmpty() ? -1 : highlight.first().cursor.selectionStart();
 }
 
+// Where the character at position culprit of document is, in words, for those who cannot see its
+// mark: "The parenthesis at fault is on line L, column C", with columns as the area shows them (a
+// surrogate pair is one, a tab reaches the next tab stop).
 QString culprit_place(const QTextDocument &document, qsizetype culprit)
 {
     // A line of the text is a block of the document, found without reading the lines before it.
@@ -142,3 +163,55 @@ QString culprit_place(const QTextDocument &document, qsizetype culprit)
         .arg(line.blockNumber() + 1)
         .arg(column + 1);
 }
+
+// The mark's own part of the area: a desktop that changes its colours (to a dark theme, say) sends
+// the area a PaletteChange event, which only an event filter sees.
+class CulpritMark : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CulpritMark(QPlainTextEdit &marked)
+        : QObject(&marked), area(marked), unmarked(marked.accessibleDescription())
+    {
+        area.installEventFilter(this);
+        // contentsChanged, not contentsChange: the document tells its layout of an edit between
+        // the two, and the mark, drawn from the layout, must not be redrawn before the layout
+        // knows.
+        connect(area.document(), &QTextDocument::contentsChanged, this, [this] { follow_edit(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            recolour_mark(area);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // A text that leaves nothing to undo or redo was set by the program: a new report, whose
+    // culprit (if any) is marked. Anything else is the user's edit, which the mark follows.
+    void follow_edit()
+    {
+        const QTextDocument &document = *area.document();
+        if (!document.isUndoAvailable() && !document.isRedoAvailable())
+            mark_culprit(area, culprit_of_report(document));
+        else
+            keep_mark_on_culprit(area);
+        const qsizetype culprit = marked_culprit(area);
+        area.setAccessibleDescription(culprit >= 0 ? culprit_place(document, culprit) : unmarked);
+    }
+
+    QPlainTextEdit &area;
+    const QString unmarked;
+};
+
+} // namespace
+
+void attach_culprit_mark(QPlainTextEdit &area)
+{
+    new CulpritMark(area);
+}
+
+#include "culprit_mark.moc"

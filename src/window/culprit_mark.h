@@ -3,25 +3,12 @@
 // The mark on the parenthesis at fault in a report: set, kept on it through edits, and in words.
 #pragma once
 
-#include <QString>
-
 class QPlainTextEdit;
-class QTextDocument;
 
-// Marks the character at position culprit of area's text, or nothing where culprit is negative.
-// The mark is drawn over the text, not part of it: what the user types next to it stays plain.
-void mark_culprit(QPlainTextEdit &area, qsizetype culprit);
-
-// After an edit of area: the mark stays on the culprit or, once the culprit is gone, goes for good.
-void keep_mark_on_culprit(QPlainTextEdit &area);
-
-// Makes the mark anew from area's colours, as when the desktop changes them.
-void recolour_mark(QPlainTextEdit &area);
-
-// The position of the marked culprit in area's text, or -1 where nothing is marked.
-qsizetype marked_culprit(const QPlainTextEdit &area);
-
-// Where the character at position culprit of document is, in words, for those who cannot see its
-// mark: "The parenthesis at fault is on line L, column C", with columns as the area shows them (a
-// surrogate pair is one, a tab reaches the next tab stop).
-QString culprit_place(const QTextDocument &document, qsizetype culprit);
+// From now on, each check report that the program sets in area (with the document's setPlainText,
+// which leaves nothing to undo or redo) has its culprit marked, over the text and not part of it,
+// so that what the user types next to it stays plain. The mark stays on the culprit through the
+// user's edits and, once the culprit is gone, goes for good; it is made anew from area's colours
+// when they change. While a culprit is marked, area's accessible description says where it is;
+// otherwise it is the description that area had when the mark was attached.
+void attach_culprit_mark(QPlainTextEdit &area);

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The longest line a text area takes, and a text area that refuses pastes and drops beyond it.
+// The text areas' pastes, drops and keys, refused where they would make a line too long or take
+// more memory than is left.
 #include "line_limit.h"
 
 #include "busy_cursor.h"
 #include "long_block_layout.h"
 #include "paste_memory.h"
+#include "text_area.h"
 
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -39,7 +41,8 @@ struct Lines
 };
 
 // One plain pass: it takes a small part of the time that the area then takes to insert the text.
-Lines lines_of(QStringView text)
+// Lines of long_one characters or more keep their layout.
+Lines lines_of(QStringView text, int long_one)
 {
     Lines lines;
     qsizetype line_start = 0;
@@ -51,7 +54,7 @@ Lines lines_of(QStringView text)
             lines.first = length;
         else
             lines.longest = std::max(lines.longest, length);
-        if (!lines.one && length >= long_block)
+        if (!lines.one && length >= long_one)
             lines.long_characters += length;
         lines.one = false;
         ++lines.breaks;
@@ -88,7 +91,7 @@ struct Insertion
     qsizetype long_characters = 0; // on lines that keep their layout
 };
 
-Insertion insertion_of(const QTextCursor &cursor, QStringView text)
+Insertion insertion_of(const QTextCursor &cursor, QStringView text, int long_one)
 {
     const QTextDocument *document = cursor.document();
     const int start = cursor.selectionStart();
@@ -98,8 +101,8 @@ Insertion insertion_of(const QTextCursor &cursor, QStringView text)
     // What stays of the lines at either end of the selection (a block's length counts its break).
     const qsizetype before = start - first.position();
     const qsizetype after = last.position() + last.length() - 1 - end;
-    const Lines lines = lines_of(text);
-    const auto laid_out = [](qsizetype length) { return length >= long_block ? length : 0; };
+    const Lines lines = lines_of(text, long_one);
+    const auto laid_out = [long_one](qsizetype length) { return length >= long_one ? length : 0; };
     if (lines.one)
         return {before + text.size() + after, 0, laid_out(before + text.size() + after)};
     return {std::max({before + lines.first, lines.longest, lines.last + after}), lines.breaks,
@@ -110,15 +113,10 @@ Insertion insertion_of(const QTextCursor &cursor, QStringView text)
 
 qsizetype longest_line_after_insert(const QTextCursor &cursor, QStringView text)
 {
-    return insertion_of(cursor, text).longest;
+    return insertion_of(cursor, text, long_block).longest;
 }
 
-LineLimitedEdit::LineLimitedEdit(QWidget *parent) : QPlainTextEdit(parent)
-{
-    count_kept_text(*this);
-}
-
-bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
+bool TextArea::canInsertFromMimeData(const QMimeData *source) const
 {
     if (!source)
         return false;
@@ -132,7 +130,7 @@ bool LineLimitedEdit::canInsertFromMimeData(const QMimeData *source) const
 // Every paste goes through here: Ctrl+V, Shift+Insert, the context menu and the middle button, and
 // so does a drop once dropEvent let it in. Only a text goes on to Qt, which (6.4) crashes on a
 // source of no format at all, as a clipboard without an owner, or whose owner hangs, gives.
-void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
+void TextArea::insertFromMimeData(const QMimeData *source)
 {
     // Fetching a big text from another program takes a while too.
     const BusyCursor busy;
@@ -152,7 +150,7 @@ void LineLimitedEdit::insertFromMimeData(const QMimeData *source)
 // Checked before the area takes the drop, since a move inside the area takes the text out of its
 // old place before it goes through insertFromMimeData. The text is fetched once and the area given
 // a drop of that copy: a drag from another program sends the whole text again for each request.
-void LineLimitedEdit::dropEvent(QDropEvent *event)
+void TextArea::dropEvent(QDropEvent *event)
 {
     const QMimeData *source = event->mimeData();
     if (canInsertFromMimeData(source) && (textInteractionFlags() & Qt::TextEditable)) {
@@ -191,7 +189,7 @@ void LineLimitedEdit::dropEvent(QDropEvent *event)
 // A key that edits a line of millions of characters lays the whole line out again, for seconds.
 // One that types text, or joins two lines (Backspace at a line's start, Delete at its end, typing
 // over or cutting a selection across lines), could make a line too long, as a paste could.
-void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
+void TextArea::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Return breaks the line as Return does: the area would otherwise put a line separator
     // (U+2028) there, which looks the same but is not the line feed that the check reads.
@@ -220,8 +218,8 @@ void LineLimitedEdit::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-bool LineLimitedEdit::fits(const QTextCursor &cursor, const std::optional<QString> &text,
-                           const QString &action)
+bool TextArea::fits(const QTextCursor &cursor, const std::optional<QString> &text,
+                    const QString &action)
 {
     if (text)
         return fits(cursor, QStringView(*text), action);
@@ -233,17 +231,17 @@ bool LineLimitedEdit::fits(const QTextCursor &cursor, const std::optional<QStrin
     return false;
 }
 
-bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QString &action)
+bool TextArea::fits(const QTextCursor &cursor, QStringView text, const QString &action)
 {
-    const Insertion insertion = insertion_of(cursor, text);
+    const Insertion insertion = insertion_of(cursor, text, kept_layout);
     const bool changed = action == QStringLiteral("changed");
-    if (insertion.longest > longest_line) {
+    if (insertion.longest > longest) {
         refuse(QStringLiteral("Line too long"), QStringLiteral("line_too_long"),
                QStringLiteral("The text was not %1: it would make a line of %L2 characters, and "
                               "this window can show lines of at most %L3 characters.")
                    .arg(action)
                    .arg(insertion.longest)
-                   .arg(longest_line),
+                   .arg(longest),
                action,
                changed
                    ? QStringLiteral("Break the lines into shorter ones first.")
@@ -268,8 +266,8 @@ bool LineLimitedEdit::fits(const QTextCursor &cursor, QStringView text, const QS
 
 // Told in a message box of its own, which screen readers read out as an alert; the text areas
 // stay as they were.
-void LineLimitedEdit::refuse(const QString &title, const QString &name, const QString &text,
-                             const QString &action, const QString &advice)
+void TextArea::refuse(const QString &title, const QString &name, const QString &text,
+                      const QString &action, const QString &advice)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window());
     box->setObjectName(name);

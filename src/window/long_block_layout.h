@@ -11,6 +11,6 @@ class QPlainTextEdit;
 // memory that a kept layout needs (about 18 bytes a character more, measured at 10 M) is worth it.
 constexpr int long_block = 100'000;
 
-// From now on, every line of area's document that is or becomes long_block characters long or
-// longer keeps its layout (the glyphs shaped and placed) between repaints.
-void keep_layout_of_long_blocks(QPlainTextEdit &area);
+// From now on, every line of area's document that is or becomes longer than long_one characters
+// keeps its layout (the glyphs shaped and placed) between repaints.
+void keep_layout_of_long_blocks(QPlainTextEdit &area, int long_one = long_block);

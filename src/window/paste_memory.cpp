@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <new>
 #include <sys/resource.h>
@@ -168,6 +169,9 @@ void bound_history(QPlainTextEdit &area)
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     area.setTextCursor(restored);
+    // The culprit's mark, in the result area, takes a text set anew for a new report; here it goes
+    // instead, as it always has with the history.
+    area.setExtraSelections({});
     area.verticalScrollBar()->setValue(scrolled);
     document->setProperty(taken_in, qint64(document->characterCount()));
 }

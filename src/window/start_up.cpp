@@ -6,7 +6,8 @@
 // status 1 after Qt's own message and one line of its own, "parentheses-checker: cannot open a
 // window: " and the reason, which depends on the phase:
 // - building: while QApplication is built, Qt looks for its platform plugin and a display; the
-//   reason is "no display could be reached" or that the platform plugin asked for is not installed.
+//   reason is "no display could be reached" or, as Qt says, that the platform plugin asked for is
+//   not installed.
 //   A QApplication without a screen is "no screen was found".
 // - showing: from then until the event loop handles its first event, while the window is first
 //   shown; the reason is "Qt stopped at the error above".
@@ -16,11 +17,7 @@
 // "the error above"), with the variable that asks for it.
 #include "start_up.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPluginLoader>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
@@ -37,7 +34,8 @@ struct start_up_state
 {
     phase now = phase::building;
     QtMessageHandler qt_handler = nullptr;
-    QStringList asked_platforms;
+    QStringList missing_platforms; // as Qt says while it starts
+    bool platform_found = false;
 };
 start_up_state start_up;
 
@@ -57,59 +55,32 @@ const char *volatile made_fatal = nullptr; // the line for the last message, if 
     std::_Exit(1);
 }
 
-// The platforms that -platform or else QT_QPA_PLATFORM ask for, read as Qt reads them: a list
-// separated by ';', each name followed by its options after a ':'. Empty: Qt's own choice.
-QStringList platforms_asked_for(int argc, char **argv)
+// Qt says which platform plugin it could not find, and which it found but could not start with, in
+// a warning each, before it gives up with a fatal message that names the plugins installed.
+// Where every plugin it tried was missing, that is the reason; otherwise no display was reached.
+void note_platform(const QString &text)
 {
-    QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            asked = QString::fromLocal8Bit(argv[i + 1]);
-    }
-    QStringList names;
-    for (const QString &entry : asked.split(u';', Qt::SkipEmptyParts))
-        names.append(entry.section(u':', 0, 0));
-    return names;
-}
-
-// The names of the platform plugins installed where Qt looks for them, read from their metadata.
-QStringList installed_platforms()
-{
-    QStringList names;
-    for (const QString &path : QCoreApplication::libraryPaths()) {
-        const QDir folder(path + QStringLiteral("/platforms"));
-        for (const QString &file : folder.entryList(QDir::Files)) {
-            const QJsonObject metadata = QPluginLoader(folder.filePath(file)).metaData();
-            const QJsonArray keys = metadata.value(QStringLiteral("MetaData"))
-                                        .toObject()
-                                        .value(QStringLiteral("Keys"))
-                                        .toArray();
-            for (const QJsonValue &key : keys)
-                names.append(key.toString());
-        }
-    }
-    names.removeDuplicates();
-    names.sort(Qt::CaseInsensitive);
-    return names;
+    if (text.startsWith(QStringLiteral("Could not find the Qt platform plugin")))
+        start_up.missing_platforms.append(text.section(u'"', 1, 1));
+    else if (text.startsWith(QStringLiteral("Could not load the Qt platform plugin")))
+        start_up.platform_found = true;
 }
 
 QString why_no_platform()
 {
-    const QStringList installed = installed_platforms();
-    for (const QString &name : std::as_const(start_up.asked_platforms)) {
-        if (installed.contains(name, Qt::CaseInsensitive))
-            return QStringLiteral("no display could be reached");
-    }
-    if (start_up.asked_platforms.isEmpty())
+    if (start_up.missing_platforms.isEmpty() || start_up.platform_found)
         return QStringLiteral("no display could be reached");
-    return QStringLiteral("the platform plugin \"%1\" is not installed; installed are: %2")
-        .arg(start_up.asked_platforms.join(u';'), installed.join(QStringLiteral(", ")));
+    return QStringLiteral("the platform plugin \"%1\" is not installed (Qt names those that are, "
+                          "above)")
+        .arg(start_up.missing_platforms.join(u';'));
 }
 
 // Qt's messages go out at once, through Qt's own handler; a fatal one is followed by our reason.
 void pass_on(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     start_up.qt_handler(type, context, text);
+    if (start_up.now == phase::building)
+        note_platform(text);
     made_fatal = type == QtWarningMsg    ? warning_made_fatal
                  : type == QtCriticalMsg ? critical_made_fatal
                                          : nullptr;
@@ -141,7 +112,6 @@ void enter_running()
 
 std::unique_ptr<QApplication> open_application(int &argc, char **argv)
 {
-    start_up.asked_platforms = platforms_asked_for(argc, argv);
     start_up.qt_handler = qInstallMessageHandler(pass_on);
     std::signal(SIGABRT, on_abort);
 

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text areas sized in character cells: the font chosen, the width and height worked out from it.
+// The text area sized in character cells: the font chosen, the width and height worked out from
+// it, and what it paints and copies.
 #include "text_area.h"
 
 #include "line_limit.h"
 #include "long_block_layout.h"
+#include "paste_memory.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -71,64 +73,6 @@ bool monospaced(const QFont &font)
 // much before it moved outside the viewport.
 constexpr int text_margin = 4;
 
-// A text area that keeps its lines within the longest one shown, with its margin outside its
-// viewport, where QAbstractScrollArea lets only its own kind put it.
-class TextArea : public LineLimitedEdit
-{
-public:
-    explicit TextArea(QWidget *parent) : LineLimitedEdit(parent)
-    {
-        document()->setDocumentMargin(0);
-        setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        setTabStopDistance(tab_stop_distance(*this));
-        LineLimitedEdit::showEvent(event);
-    }
-
-    // Paints the whole lines that show and nothing of the line below them, whose tallest glyphs
-    // (parentheses above all) would reach up into the last row that shows: QPlainTextEdit paints
-    // every line that the rectangle to paint touches, and within one line of text wrapped over
-    // many, QTextLayout paints the one that starts at the rectangle's bottom edge too. So it is
-    // asked to paint only the whole lines (the viewport's mask), and a wrapped line's part below
-    // them is moved out of the way while it does.
-    void paintEvent(QPaintEvent *event) override
-    {
-        const QRegion whole_lines = viewport()->mask();
-        if (whole_lines.isEmpty())
-            return LineLimitedEdit::paintEvent(event);
-        const int bottom = whole_lines.boundingRect().bottom() + 1;
-        const QTextBlock last = cursorForPosition(QPoint(0, bottom - 1)).block();
-        const qreal top = blockBoundingGeometry(last).translated(contentOffset()).top();
-        QTextLine below;
-        for (int i = 0; last.isValid() && i < last.layout()->lineCount() && !below.isValid(); ++i) {
-            if (top + last.layout()->lineAt(i).y() >= bottom - 0.5)
-                below = last.layout()->lineAt(i);
-        }
-        const QPointF place = below.isValid() ? below.position() : QPointF();
-        if (below.isValid())
-            below.setPosition(place + QPointF(0, 1));
-        QPaintEvent shown(event->region() & whole_lines);
-        LineLimitedEdit::paintEvent(&shown);
-        if (below.isValid())
-            below.setPosition(place);
-    }
-
-    // A copy or a drag carries the plain text alone. Qt's own also offers it as HTML, Markdown and
-    // OpenDocument, all made at another program's first request of any of them: Qt 6.4 makes them
-    // quickly, but Qt 6.8's and 6.11's Markdown writers took 43 s over a line of a million
-    // characters, and a line at the limit never reached the other program.
-    QMimeData *createMimeDataFromSelection() const override
-    {
-        auto *data = new QMimeData;
-        data->setText(textCursor().selection().toPlainText());
-        return data;
-    }
-};
-
 } // namespace
 
 QFont fixed_width_font()
@@ -145,21 +89,25 @@ QFont fixed_width_font()
     return font;
 }
 
-QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &font, int columns,
-                          int lines)
+TextArea::TextArea(const QString &name, const QFont &font, int columns, int lines, QWidget *parent,
+                   qsizetype longest, int kept_layout)
+    : QPlainTextEdit(parent), longest(longest), kept_layout(kept_layout)
 {
-    auto *area = new TextArea(parent);
-    keep_layout_of_long_blocks(*area);
-    area->setObjectName(name);
-    area->setFont(font);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area->setWordWrapMode(QTextOption::WrapAnywhere);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    count_kept_text(*this);
+    // The margin is outside the viewport, where QAbstractScrollArea lets only its own kind put it.
+    document()->setDocumentMargin(0);
+    setViewportMargins(text_margin, text_margin, text_margin, text_margin - 1);
+    keep_layout_of_long_blocks(*this, kept_layout);
+    setObjectName(name);
+    setFont(font);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Measured as the area shows it: the font given, resolved against the window's font. On some
     // platforms (Wayland here) the two differ, and sizing by the font given made the areas wrong.
-    const QFont &shown = area->font();
+    const QFont &shown = this->font();
     // Line breaking adds how far the last glyph reaches past its advance, which no one glyph
     // bounds (box drawing, arrows, letters with marks, a font's contextual forms). The widest
     // whole number of pixels short of one column more leaves room for any overhang below one
@@ -169,14 +117,58 @@ QPlainTextEdit *text_area(QWidget *parent, const QString &name, const QFont &fon
     // With the margin outside the viewport, the lines start at its top edge wherever it is
     // scrolled. QPlainTextEdit counts the last lines as fitting only with a pixel to spare below
     // them; the next line would show in that pixel, so the viewport paints none of it, and the
-    // margin below is a pixel less (see TextArea).
+    // margin below is a pixel less (see paintEvent).
     const int text_height = int(std::ceil(lines * line_height(shown)));
-    area->viewport()->setMask(QRegion(0, 0, text_width, text_height));
-    area->setBackgroundRole(QPalette::Base); // the margins look like the rest of the area
-    area->setAutoFillBackground(true);
-    const int frame = 2 * (text_margin + area->frameWidth());
-    area->setFixedSize(text_width + frame, text_height + frame);
-    return area;
+    viewport()->setMask(QRegion(0, 0, text_width, text_height));
+    setBackgroundRole(QPalette::Base); // the margins look like the rest of the area
+    setAutoFillBackground(true);
+    const int frame = 2 * (text_margin + frameWidth());
+    setFixedSize(text_width + frame, text_height + frame);
+}
+
+void TextArea::showEvent(QShowEvent *event)
+{
+    setTabStopDistance(tab_stop_distance(*this));
+    QPlainTextEdit::showEvent(event);
+}
+
+// Paints the whole lines that show and nothing of the line below them, whose tallest glyphs
+// (parentheses above all) would reach up into the last row that shows: QPlainTextEdit paints
+// every line that the rectangle to paint touches, and within one line of text wrapped over
+// many, QTextLayout paints the one that starts at the rectangle's bottom edge too. So it is
+// asked to paint only the whole lines (the viewport's mask), and a wrapped line's part below
+// them is moved out of the way while it does.
+void TextArea::paintEvent(QPaintEvent *event)
+{
+    const QRegion whole_lines = viewport()->mask();
+    if (whole_lines.isEmpty())
+        return QPlainTextEdit::paintEvent(event);
+    const int bottom = whole_lines.boundingRect().bottom() + 1;
+    const QTextBlock last = cursorForPosition(QPoint(0, bottom - 1)).block();
+    const qreal top = blockBoundingGeometry(last).translated(contentOffset()).top();
+    QTextLine below;
+    for (int i = 0; last.isValid() && i < last.layout()->lineCount() && !below.isValid(); ++i) {
+        if (top + last.layout()->lineAt(i).y() >= bottom - 0.5)
+            below = last.layout()->lineAt(i);
+    }
+    const QPointF place = below.isValid() ? below.position() : QPointF();
+    if (below.isValid())
+        below.setPosition(place + QPointF(0, 1));
+    QPaintEvent shown(event->region() & whole_lines);
+    QPlainTextEdit::paintEvent(&shown);
+    if (below.isValid())
+        below.setPosition(place);
+}
+
+// A copy or a drag carries the plain text alone. Qt's own also offers it as HTML, Markdown and
+// OpenDocument, all made at another program's first request of any of them: Qt 6.4 makes them
+// quickly, but Qt 6.8's and 6.11's Markdown writers took 43 s over a line of a million
+// characters, and a line at the limit never reached the other program.
+QMimeData *TextArea::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText());
+    return data;
 }
 
 QString text_of(const QPlainTextEdit &area)
@@ -186,9 +178,4 @@ QString text_of(const QPlainTextEdit &area)
     QString text = area.document()->toRawText();
     std::replace(text.begin(), text.end(), QChar(QChar::ParagraphSeparator), QChar(u'\n'));
     return text;
-}
-
-std::u16string_view view_of(const QString &text)
-{
-    return {QStringView(text).utf16(), std::size_t(text.size())};
 }

@@ -72,21 +72,26 @@ class CheckReport : public testing::TestWithParam<check_case>
 {
 };
 
-// The report made in place of the text is the same as the one made beside it.
-template <class CharT> std::basic_string<CharT> in_place(std::basic_string<CharT> text)
-{
-    const balance::culprit found = balance::find_culprit(std::basic_string_view<CharT>(text));
-    balance::make_report_in_place<CharT>(text, found);
-    return text;
-}
-
 TEST_P(CheckReport, is_the_same_in_utf8_and_utf16)
 {
     const check_case &c = GetParam();
-    EXPECT_EQ(balance::checkline(std::string_view(c.line)), c.report);
-    EXPECT_EQ(balance::checkline(std::u16string_view(utf16(c.line))), utf16(c.report));
-    EXPECT_EQ(in_place(c.line), c.report);
-    EXPECT_EQ(in_place(utf16(c.line)), utf16(c.report));
+    EXPECT_EQ(balance::checkline(c.line), c.report);
+    EXPECT_EQ(balance::checkline(utf16(c.line)), utf16(c.report));
+}
+
+// The report is made in the buffer of the text moved in, which a failure report keeps whatever
+// its length: a huge text is never copied.
+TEST(CheckReport, is_made_in_the_buffer_of_the_text_moved_in)
+{
+    for (const std::size_t culprit : {std::size_t(0), std::size_t(5'000), std::size_t(9'999)}) {
+        std::u16string text(10'000, u'x');
+        text.reserve(text.size() + 32);
+        text[culprit] = u')';
+        const char16_t *buffer = text.data();
+        const std::u16string report = balance::checkline(std::move(text));
+        EXPECT_EQ(report.data(), buffer) << "culprit at " << culprit;
+        EXPECT_EQ(report.size(), culprit + 1 + left.size());
+    }
 }
 
 const std::string deep(100'000, '(');
@@ -292,10 +297,9 @@ void agrees_with_reference(const std::vector<std::basic_string<CharT>> &texts)
     for (const auto &text : texts) {
         const std::basic_string_view<CharT> line(text);
         const auto expected = reference::checkline(line);
-        ASSERT_EQ(balance::checkline(line), expected) << "length " << line.size();
-        ASSERT_EQ(in_place(text), expected) << "in place, length " << line.size();
+        ASSERT_EQ(balance::checkline(text), expected) << "length " << line.size();
         for (const auto &scans : balance::detail::usable_scans())
-            ASSERT_EQ(balance::report_for(line, balance::detail::find_culprit_with(scans, line)),
+            ASSERT_EQ(balance::report(text, balance::detail::find_culprit_with(scans, line)),
                       expected)
                 << "instruction set " << int(scans.set) << ", length " << line.size();
     }
@@ -367,10 +371,10 @@ TEST(Scans, are_built_and_chosen_for_every_instruction_set_that_the_processor_ru
 
 TEST(FailureReport, is_the_text_up_to_the_position_then_the_message)
 {
-    EXPECT_EQ(balance::missing_left("ab)cd"sv, 2), "ab)" + left);
-    EXPECT_EQ(balance::missing_right("ab(cd"sv, 2), "ab(" + right);
-    EXPECT_EQ(balance::missing_right(u"(\n"sv, 0), utf16("(" + right));
-    EXPECT_EQ(balance::missing_left("x\n)"sv, 2), "x\n)" + left);
+    EXPECT_EQ(balance::missing_left("ab)cd"s, 2), "ab)" + left);
+    EXPECT_EQ(balance::missing_right("ab(cd"s, 2), "ab(" + right);
+    EXPECT_EQ(balance::missing_right(u"(\n"s, 0), utf16("(" + right));
+    EXPECT_EQ(balance::missing_left("x\n)"s, 2), "x\n)" + left);
 }
 
 } // namespace

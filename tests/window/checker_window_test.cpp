@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The checker window used as a person uses it: real widgets, keys typed and the button clicked.
+#include "balance_check.h"
 #include "reference_check.h"
 #include "text_area.h"
 #include "window_fixture.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void a_second_check_replaces_an_edited_report();
     void undo_never_brings_back_what_a_check_replaced();
     void the_report_keeps_a_no_break_space();
+    void the_check_makes_its_report_in_the_text_it_reads();
     void closing_the_window_ends_run();
     void pasted_text_is_reported_character_for_character_data();
     void pasted_text_is_reported_character_for_character();
@@ -149,6 +151,30 @@ void CheckerWindowTest::the_report_keeps_a_no_break_space()
     QCOMPARE(text_of(*output), typed + QStringLiteral("\nMissing right parenthesis"));
 }
 
+// What the check action hands the check, the input just read, becomes the report in its own
+// buffer, whatever the culprit: a huge input is not copied again. A text still shared elsewhere
+// is left as it was.
+void CheckerWindowTest::the_check_makes_its_report_in_the_text_it_reads()
+{
+    const QString message = QStringLiteral("\nMissing left parenthesis");
+    for (const qsizetype culprit : {qsizetype(0), qsizetype(5'000), qsizetype(9'999)}) {
+        QString read(10'000, u'x');
+        read.reserve(read.size() + message.size());
+        read[culprit] = u')';
+        const QString expected = read.left(culprit + 1) + message;
+        {
+            const QString shared = read;
+            QCOMPARE(balance::checkline(shared), expected);
+            QCOMPARE(shared, read);
+        }
+
+        const QChar *buffer = read.constData();
+        const QString report = balance::checkline(std::move(read));
+        QCOMPARE(report, expected);
+        QCOMPARE(report.constData(), buffer);
+    }
+}
+
 void CheckerWindowTest::closing_the_window_ends_run()
 {
     window.reset();
@@ -201,7 +227,7 @@ void CheckerWindowTest::pasted_text_is_reported_character_for_character()
     paste(entry, pasted);
     QCOMPARE(text_of(*entry), held);
     check();
-    const std::u16string expected = reference::checkline(view_of(held));
+    const std::u16string expected = reference::checkline(balance::code_units(held));
     QCOMPARE(text_of(*output), QString::fromStdU16String(expected));
     QCOMPARE(text_of(*entry), held);
 }
@@ -228,7 +254,8 @@ void CheckerWindowTest::a_long_report_shows_its_end_with_the_culprit_highlighted
     paste(entry, pasted);
     check();
 
-    const QString report = QString::fromStdU16String(reference::checkline(view_of(pasted)));
+    const QString report =
+        QString::fromStdU16String(reference::checkline(balance::code_units(pasted)));
     QCOMPARE(text_of(*output), report);
     QVERIFY(output->document()->blockCount() > 7);
     // Scrolled down, the last line (the message) and the line of the culprit are in view.

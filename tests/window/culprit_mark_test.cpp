@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The culprit's mark in the result area: readable and unlike a selection in any palette, gone
 // with the next check, kept on the culprit through edits, and told to screen readers in words.
+#include "balance_check.h"
 #include "reference_check.h"
 #include "text_area.h"
 #include "window_fixture.h"
@@ -287,8 +288,9 @@ void CulpritMarkTest::screen_readers_are_told_where_the_culprit_is()
         place.isEmpty() ? general : QStringLiteral("The parenthesis at fault is on ") + place;
     QCOMPARE(result->text(QAccessible::Description), expected);
     QCOMPARE(text_of(*output),
-             typed.isEmpty() ? QStringLiteral("Please enter some text.")
-                             : QString::fromStdU16String(reference::checkline(view_of(typed))));
+             typed.isEmpty()
+                 ? QStringLiteral("Please enter some text.")
+                 : QString::fromStdU16String(reference::checkline(balance::code_units(typed))));
 
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(entry, QStringLiteral("()"));

@@ -62,7 +62,19 @@ private:
     {
         return window->findChild<QMessageBox *>(QStringLiteral("line_too_long"));
     }
+    // A text area in the window that takes lines of at most limit characters and keeps the layout
+    // of those longer than kept_layout: at small limits, as at the real ones, with small texts.
+    TextArea *area_of_limit(qsizetype limit, int kept_layout = long_block) const
+    {
+        auto *area = new TextArea(QStringLiteral("limited"), entry->font(), 80, 6, window.get(),
+                                  limit, kept_layout);
+        area->show();
+        return area;
+    }
 };
+
+// The limit that the tests give their own text areas.
+constexpr qsizetype small_limit = 20;
 
 void LongLineTest::an_insertion_counts_the_lines_it_touches_data()
 {
@@ -113,33 +125,40 @@ void LongLineTest::an_insertion_counts_the_lines_it_touches()
 
 void LongLineTest::a_paste_over_the_limit_is_refused_and_changes_nothing_data()
 {
+    QTest::addColumn<qsizetype>("limit");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<qsizetype>("line");
     QTest::newRow("a line that fits alone, but not between \"keep\" and \" (this)\"")
-        << QString(longest_line - 10, u'x') << longest_line + 1;
+        << small_limit << QString(small_limit - 10, u'x') << small_limit + 1;
     QTest::newRow("a short line, then one at the limit that \" (this)\" would follow")
-        << QStringLiteral("short first line\n") + QString(longest_line, u'x') << longest_line + 7;
+        << small_limit << QStringLiteral("short first line\n") + QString(small_limit, u'x')
+        << small_limit + 7;
+    // The one test at the real limit, in the window's own input area.
+    QTest::newRow("in the input area, a line that fits alone, but not there")
+        << longest_line << QString(longest_line - 10, u'x') << longest_line + 1;
 }
 
 // The input holds "keep (this)" with the cursor after "keep": whatever the paste would make,
 // nothing of it may go in, and the clipboard keeps the text.
 void LongLineTest::a_paste_over_the_limit_is_refused_and_changes_nothing()
 {
+    QFETCH(qsizetype, limit);
     QFETCH(QString, pasted);
     QFETCH(qsizetype, line);
-    QTest::keyClicks(entry, QStringLiteral("keep (this)"));
-    QTest::keyClick(entry, Qt::Key_Home);
+    QPlainTextEdit *area = limit == longest_line ? entry : area_of_limit(limit);
+    QTest::keyClicks(area, QStringLiteral("keep (this)"));
+    QTest::keyClick(area, Qt::Key_Home);
     for (int i = 0; i < 4; ++i)
-        QTest::keyClick(entry, Qt::Key_Right);
-    QCOMPARE(entry->textCursor().position(), 4);
-    const int undo_steps = entry->document()->availableUndoSteps();
+        QTest::keyClick(area, Qt::Key_Right);
+    QCOMPARE(area->textCursor().position(), 4);
+    const int undo_steps = area->document()->availableUndoSteps();
     QApplication::clipboard()->setText(pasted);
 
-    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
 
-    QCOMPARE(text_of(*entry), QStringLiteral("keep (this)"));
-    QCOMPARE(entry->textCursor().position(), 4);
-    QCOMPARE(entry->document()->availableUndoSteps(), undo_steps);
+    QCOMPARE(text_of(*area), QStringLiteral("keep (this)"));
+    QCOMPARE(area->textCursor().position(), 4);
+    QCOMPARE(area->document()->availableUndoSteps(), undo_steps);
     QCOMPARE(QApplication::clipboard()->text().size(), pasted.size());
     QCOMPARE(text_of(*output), QString());
     QVERIFY(!QApplication::overrideCursor());
@@ -148,7 +167,7 @@ void LongLineTest::a_paste_over_the_limit_is_refused_and_changes_nothing()
     QVERIFY(box->isVisible());
     QCOMPARE(box->windowTitle(), QStringLiteral("Line too long"));
     QVERIFY2(box->text().contains(QLocale().toString(line)) &&
-                 box->text().contains(QLocale().toString(longest_line)),
+                 box->text().contains(QLocale().toString(limit)),
              qPrintable(box->text()));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     // A screen reader meets an alert, and a label in it that says it all.
@@ -166,15 +185,16 @@ void LongLineTest::a_paste_over_the_limit_is_refused_and_changes_nothing()
 // Dropped from elsewhere at the end of a short line: refused like a paste.
 void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
 {
-    QTest::keyClicks(entry, QStringLiteral("keep"));
+    TextArea *area = area_of_limit(small_limit);
+    QTest::keyClicks(area, QStringLiteral("keep"));
     QMimeData dragged;
-    dragged.setText(QString(longest_line, u'x'));
+    dragged.setText(QString(small_limit, u'x'));
 
-    const Dropped dropped = drop(entry, dragged);
+    const Dropped dropped = drop(area, dragged);
 
     QVERIFY(dropped.taken);
     QCOMPARE(dropped.action, Qt::IgnoreAction);
-    QCOMPARE(text_of(*entry), QStringLiteral("keep"));
+    QCOMPARE(text_of(*area), QStringLiteral("keep"));
     QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not dropped")));
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -185,9 +205,10 @@ void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
 // A line at the limit takes nothing more typed at its end.
 void LongLineTest::no_key_makes_a_line_longer_than_the_limit()
 {
-    const QString half(longest_line / 2 + 1, u'x');
+    TextArea *area = area_of_limit(small_limit);
+    const QString half(small_limit / 2 + 1, u'x');
     const int line_break = int(half.size());
-    const int limit = int(longest_line);
+    const int limit = int(small_limit);
     const QString emoji = QStringLiteral("\U0001F600");
     struct Key
     {
@@ -198,30 +219,30 @@ void LongLineTest::no_key_makes_a_line_longer_than_the_limit()
     };
     const QList<std::pair<QString, QList<Key>>> texts = {
         {half + u'\n' + half,
-         {{line_break + 1, 0, Qt::Key_Backspace, {}},
-          {line_break, 0, Qt::Key_Delete, {}},
-          {line_break, 1, Qt::Key_A, QStringLiteral("a")},
-          {line_break, 1, Qt::Key_Tab, QStringLiteral("\t")},
-          {line_break, 1, Qt::Key_unknown, emoji}}},
-        {QString(longest_line, u'x'),
-         {{limit, 0, Qt::Key_A, QStringLiteral("a")},
-          {limit, 0, Qt::Key_Tab, QStringLiteral("\t")},
-          {limit, 0, Qt::Key_unknown, emoji}}}};
+         {{.at = line_break + 1, .selected = 0, .key = Qt::Key_Backspace, .text = {}},
+          {.at = line_break, .selected = 0, .key = Qt::Key_Delete, .text = {}},
+          {.at = line_break, .selected = 1, .key = Qt::Key_A, .text = QStringLiteral("a")},
+          {.at = line_break, .selected = 1, .key = Qt::Key_Tab, .text = QStringLiteral("\t")},
+          {.at = line_break, .selected = 1, .key = Qt::Key_unknown, .text = emoji}}},
+        {QString(small_limit, u'x'),
+         {{.at = limit, .selected = 0, .key = Qt::Key_A, .text = QStringLiteral("a")},
+          {.at = limit, .selected = 0, .key = Qt::Key_Tab, .text = QStringLiteral("\t")},
+          {.at = limit, .selected = 0, .key = Qt::Key_unknown, .text = emoji}}}};
     for (const auto &[text, keys] : texts) {
-        paste(entry, text);
-        const int characters = entry->document()->characterCount();
-        const int undo_steps = entry->document()->availableUndoSteps();
+        paste(area, text);
+        const int characters = area->document()->characterCount();
+        const int undo_steps = area->document()->availableUndoSteps();
         for (const Key &key : keys) {
-            QTextCursor cursor = entry->textCursor();
+            QTextCursor cursor = area->textCursor();
             cursor.setPosition(key.at);
             cursor.setPosition(key.at + key.selected, QTextCursor::KeepAnchor);
-            entry->setTextCursor(cursor);
+            area->setTextCursor(cursor);
 
             QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, key.text);
-            QApplication::sendEvent(entry, &press);
+            QApplication::sendEvent(area, &press);
 
-            QCOMPARE(entry->document()->characterCount(), characters);
-            QCOMPARE(entry->document()->availableUndoSteps(), undo_steps);
+            QCOMPARE(area->document()->characterCount(), characters);
+            QCOMPARE(area->document()->availableUndoSteps(), undo_steps);
             QVERIFY2(refusal() && refusal()->text().contains(QStringLiteral("not changed")),
                      qPrintable(QStringLiteral("key %1 at %2").arg(key.key, 0, 16).arg(key.at)));
             QTest::keyClick(refusal(), Qt::Key_Return);
@@ -247,20 +268,23 @@ void LongLineTest::long_lines_keep_their_layout_and_short_ones_do_not()
     }
 }
 
+// In an area whose lines keep their layout from 50 characters on.
 void LongLineTest::a_line_made_long_by_joining_two_keeps_its_layout()
 {
-    const QString half(long_block / 2 + 10, u'x');
+    const int kept_layout = 50;
+    TextArea *area = area_of_limit(longest_line, kept_layout);
+    const QString half(kept_layout / 2 + 10, u'x');
     QApplication::clipboard()->setText(half + u'\n' + half);
-    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(!entry->document()->firstBlock().layout()->cacheEnabled());
-    QTextCursor cursor = entry->textCursor();
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!area->document()->firstBlock().layout()->cacheEnabled());
+    QTextCursor cursor = area->textCursor();
     cursor.setPosition(int(half.size()) + 1);
-    entry->setTextCursor(cursor);
+    area->setTextCursor(cursor);
 
-    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClick(area, Qt::Key_Backspace);
 
-    QCOMPARE(entry->document()->blockCount(), 1);
-    QVERIFY(entry->document()->firstBlock().layout()->cacheEnabled());
+    QCOMPARE(area->document()->blockCount(), 1);
+    QVERIFY(area->document()->firstBlock().layout()->cacheEnabled());
 }
 
 void LongLineTest::the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run()

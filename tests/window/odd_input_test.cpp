@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a desktop may hand the text areas besides text: pastes, drops and keys of nothing, of an
 // empty text, of an image or HTML alone, in both areas; what was typed must stay as it was.
-#include "line_limit.h"
 #include "text_area.h"
 #include "window_fixture.h"
 
@@ -45,10 +44,10 @@ const QStringList odd_kinds = {QStringLiteral("nothing"), QStringLiteral("an ima
                                QStringLiteral("a format of its own alone")};
 
 // Qt's calls of the areas' overrides, made here with what Qt might hand them.
-struct Overrides : LineLimitedEdit
+struct Overrides : TextArea
 {
-    using LineLimitedEdit::canInsertFromMimeData;
-    using LineLimitedEdit::insertFromMimeData;
+    using TextArea::canInsertFromMimeData;
+    using TextArea::insertFromMimeData;
 };
 
 // Counts the times its text is read: another program's clipboard or drag sends the whole text
@@ -195,7 +194,7 @@ void OddInputTest::the_overrides_take_only_text()
 {
     QFETCH(QString, area);
     QFETCH(QString, kind);
-    auto *into = dynamic_cast<LineLimitedEdit *>(typed_into(area, false));
+    auto *into = qobject_cast<TextArea *>(typed_into(area, false));
     QVERIFY(into);
     const std::unique_ptr<QMimeData> data(kind.isNull() ? nullptr : content(kind));
 

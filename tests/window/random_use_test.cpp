@@ -6,6 +6,7 @@
 //
 // RANDOM_USE_SEED=N replays a run, RANDOM_USE_SECONDS=S (45 unless set) makes it longer,
 // RANDOM_USE_ACTIONS=A stops it after A actions, and RANDOM_USE_TRACE=1 prints every step.
+#include "balance_check.h"
 #include "reference_check.h"
 #include "text_area.h"
 #include "window_fixture.h"
@@ -518,7 +519,7 @@ void RandomUseTest::check_the_check()
     const QString expected =
         input_at_press.isEmpty()
             ? QStringLiteral("Please enter some text.")
-            : QString::fromStdU16String(reference::checkline(view_of(input_at_press)));
+            : QString::fromStdU16String(reference::checkline(balance::code_units(input_at_press)));
     const QString report = text_of(*output);
     if (problem.isEmpty() && text_of(*entry) != input_at_press)
         problem = QStringLiteral("Check changed the input area: ") +
