@@ -11,7 +11,7 @@ class QTextCursor;
 
 // The longest line, in UTF-16 code units (characters, but two for one beyond the Basic
 // Multilingual Plane), that the Qt the program runs on lays out and shows, with a margin; see the
-// README for how it was found. Qt 6.4 shows 68 M characters, Qt 6.8 and 6.11 130 M.
+// README for how it was found. Qt 6.4 shows 68 M characters, Qt 6.8 and 6.11 191 M.
 inline const qsizetype longest_line =
     QLibraryInfo::version() >= QVersionNumber(6, 8) ? 100'000'000 : 60'000'000;
 
