@@ -86,10 +86,7 @@ pastes_into() {
     read -r x y width height < <(window | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"')
     screenshot() { as_user grim -g "$x,$y ${width}x$height" - >"$1"; }
     pointer move 0 0 # out of the picture
-    wait_until 10 screenshot "$work/empty.png"
-    read -r entry_top entry_bottom output_top output_bottom < <(
-        text_areas "$work/empty.png" "$width" "$height")
-    [ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
+    find_text_areas
     local top=${2}_top bottom=${2}_bottom
     local area_x=$((x + width / 2)) area_y=$((y + (${!top} + ${!bottom}) / 2))
 
@@ -99,6 +96,12 @@ pastes_into() {
     type_keys -M ctrl v -m ctrl
     type_keys -M shift -k Insert -m shift
     pointer middle "$area_x" "$area_y"
+    # Qt 6.11 holds a pointer event back when it comes within 0.1 ms of the one before, as they all
+    # do when a busy program reads them, and hands it on at the next turn of its event loop, after
+    # the keys read meanwhile: the middle button's release, and with it the paste, came after
+    # Ctrl+A, and pasted the program's own selection over the text. The next pointer event hands
+    # a held one on at once, ahead of the keys that come after it.
+    pointer move $((area_x + 1)) "$area_y"
     type_keys -M ctrl a c -m ctrl
     wait_until 30 clipboard_holds "$3" || {
         alive "$what"

@@ -27,10 +27,7 @@ read -r x y width height < <(jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"' 
 jq -e '.rect.width == .geometry.width and .rect.height == .geometry.height' "$work/window.json" \
     >/dev/null || fail "the window was not given its own size: $(cat "$work/window.json")"
 screenshot() { as_user grim -g "$x,$y ${width}x$height" - >"$1"; }
-wait_until 10 screenshot "$work/empty.png"
-read -r entry_top entry_bottom output_top output_bottom < <(
-    text_areas "$work/empty.png" "$width" "$height")
-[ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
+find_text_areas
 # And the content fills it: 5 pixels and a frame above the input area and as much below the result
 # area; the result area, the widest, just its frame away from either side.
 frame=$((entry_top - 5))

@@ -5,8 +5,9 @@
 # $app_id; all is torn down on exit. Beside what session.sh defines, it sets WAYLAND_DISPLAY,
 # SWAYSOCK, HOME, XDG_RUNTIME_DIR, output_width and output_height, and the as_user array; it
 # defines as_user COMMAND... (runs a command in the session), run_anywhere PROGRAM, pointer,
-# click X Y, type_keys, clipboard_get, clipboard_holds TEXT, clipboard_put TEXT, and window,
-# start_program and close_program WHEN for the program that run_anywhere gave as $program.
+# click X Y, type_keys, clipboard_get, clipboard_holds TEXT, clipboard_put TEXT, find_text_areas,
+# and window, start_program and close_program WHEN for the program that run_anywhere gave as
+# $program.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # sway refuses to run as root: as root, the whole session runs as nobody. Started in the
@@ -90,6 +91,21 @@ clipboard_get() { timeout 2 "${as_user[@]}" wl-paste --no-newline 2>/dev/null; }
 clipboard_holds() { [ "$(clipboard_get)" == "$1" ]; }
 # wl-copy hands the text to a process of its own, which may take a moment to offer it.
 clipboard_put() { as_user wl-copy "$1" && wait_until 10 clipboard_holds "$1"; }
+
+# find_text_areas: where the program's two text areas are, as entry_top, entry_bottom, output_top
+# and output_bottom (see text_areas), in $work/empty.png, a picture of the window ($width by
+# $height) that the caller's screenshot FILE takes. sway lists the window as shown before the frame
+# that the program draws at the size it was given is on the screen (the first pictures can be
+# black), so the picture is taken again until both areas are in it.
+areas_shown() {
+    screenshot "$work/empty.png" || return 1
+    read -r entry_top entry_bottom output_top output_bottom < <(
+        text_areas "$work/empty.png" "$width" "$height")
+    [ -n "${output_bottom:-}" ]
+}
+find_text_areas() {
+    wait_until 10 areas_shown || fail "could not find the two text areas in the window"
+}
 
 # The program's window as sway sees it, in JSON, once it has mapped.
 window() {
