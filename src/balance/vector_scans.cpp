@@ -76,6 +76,7 @@ template <class D, class CharT> struct vector_blocks
     template <class Lane, std::size_t distance> static void interleave(bytes *v)
     {
         const hn::Repartition<Lane, D> dl;
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < rows / 2; ++i) {
             if ((i & distance) != 0)
                 continue;
@@ -111,26 +112,27 @@ template <class D, class CharT> struct vector_blocks
         // within a half of the rows, a segment's first 8 bytes or its last 8, which is then run
         // through: so one half is done with while the other waits, and few registers spill.
         bytes v[rows];
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < rows / 2; ++i) {
             const bytes a = steps_of(chunk, reverse(i));
             const bytes b = steps_of(chunk, reverse(i + rows / 2));
             v[i] = hn::InterleaveLower(d, a, b);
             v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
         }
-        // The running sums are kept as unsigned bytes biased by 0x80, whose minimum every target
-        // has in one instruction; two biases cancel out where two sums are added. For UTF-16, the
-        // bytes of a half of the chunk are every other one.
-        const auto bias = hn::Set(du, 0x80);
-        hn::Vec<decltype(du)> change[2][halves], low[2][halves];
+        // Signed bytes: SSSE3 has no minimum of them and takes four instructions for one, but an
+        // unsigned sum biased by 0x80 costs every other target more. For UTF-16, the bytes of a
+        // half of the chunk are every other one.
+        bytes change[2][halves], low[2][halves];
         for (std::size_t h = 0; h < 2; ++h) {
             bytes *part = v + h * rows / 2;
             interleave<std::uint16_t, 4>(part);
             interleave<std::uint32_t, 2>(part);
             interleave<std::uint64_t, 1>(part);
             for (std::size_t k = 0; k < halves; ++k) {
-                change[h][k] = low[h][k] = bias;
+                change[h][k] = low[h][k] = hn::Zero(d);
+#pragma GCC unroll 16
                 for (std::size_t i = k; i < rows / 2; i += halves) {
-                    change[h][k] = hn::Add(change[h][k], hn::BitCast(du, part[i]));
+                    change[h][k] = hn::Add(change[h][k], part[i]);
                     low[h][k] = hn::Min(low[h][k], change[h][k]);
                 }
             }
@@ -138,12 +140,11 @@ template <class D, class CharT> struct vector_blocks
         sums s;
         bytes any = steps_of(chunk, rows - 1); // the hint: the last row holds no parenthesis,
         for (std::size_t k = 0; k < halves; ++k) {
-            s.change[k] = hn::BitCast(d, hn::Add(change[0][k], change[1][k]));
-            const auto second_low = hn::Xor(hn::Add(change[0][k], low[1][k]), bias);
-            s.lowest[k] = hn::BitCast(d, hn::Xor(hn::Min(low[0][k], second_low), bias));
-            // The segments' changes, each within 16 of 0, summed biased as bytes.
+            s.change[k] = hn::Add(change[0][k], change[1][k]);
+            s.lowest[k] = hn::Min(low[0][k], hn::Add(change[0][k], low[1][k]));
+            // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
             const hn::Repartition<std::uint64_t, D> d64;
-            const auto biased = hn::Xor(hn::BitCast(du, s.change[k]), bias);
+            const auto biased = hn::Xor(hn::BitCast(du, s.change[k]), hn::Set(du, 0x80));
             s.total[k] = int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) -
                          0x80 * int(hn::Lanes(d));
             any = hn::Or(any, hn::Or(s.change[k], s.lowest[k])); // and no segment moves or dips
