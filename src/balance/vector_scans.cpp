@@ -137,20 +137,26 @@ template <class D, class CharT> struct vector_blocks
                 }
             }
         }
-        sums s;
+        bytes changes[halves], lowests[halves];
+        int totals[halves];
         bytes any = steps_of(chunk, rows - 1); // the hint: the last row holds no parenthesis,
         for (std::size_t k = 0; k < halves; ++k) {
-            s.change[k] = hn::Add(change[0][k], change[1][k]);
-            s.lowest[k] = hn::Min(low[0][k], hn::Add(change[0][k], low[1][k]));
+            changes[k] = hn::Add(change[0][k], change[1][k]);
+            lowests[k] = hn::Min(low[0][k], hn::Add(change[0][k], low[1][k]));
             // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
             const hn::Repartition<std::uint64_t, D> d64;
-            const auto biased = hn::Xor(hn::BitCast(du, s.change[k]), hn::Set(du, 0x80));
-            s.total[k] = int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) -
-                         0x80 * int(hn::Lanes(d));
-            any = hn::Or(any, hn::Or(s.change[k], s.lowest[k])); // and no segment moves or dips
+            const auto biased = hn::Xor(hn::BitCast(du, changes[k]), hn::Set(du, 0x80));
+            totals[k] = int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) -
+                        0x80 * int(hn::Lanes(d));
+            any = hn::Or(any, hn::Or(changes[k], lowests[k])); // and no segment moves or dips
         }
-        s.plain = hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
-        return s;
+        // Built whole: a constructor of its own would not be compiled for this target.
+        const bool plain = hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
+        if constexpr (halves == 1)
+            return {{changes[0]}, {lowests[0]}, {totals[0]}, plain};
+        else
+            return {
+                {changes[0], changes[1]}, {lowests[0], lowests[1]}, {totals[0], totals[1]}, plain};
     }
 
     // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of the
@@ -194,7 +200,7 @@ template <class D, class CharT> struct vector_blocks
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? total : 0);
         if (start >= std::int64_t(size))
-            return {total, false, s.plain}; // too few ")" to reach zero
+            return {total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
 
         // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
@@ -208,7 +214,7 @@ template <class D, class CharT> struct vector_blocks
             doubt = hn::Or(doubt, hn::Lt(hn::Add(second, s.lowest[1]), floor));
         }
         if (hn::AllFalse(d, doubt))
-            return {total, false, s.plain};
+            return {total, false, s.plain, 0, 0, 0};
         alignas(64) std::int8_t changes[halves][width], lowests[halves][width];
         for (std::size_t k = 0; k < halves; ++k) {
             hn::Store(s.change[k], d, changes[k]);
@@ -216,7 +222,7 @@ template <class D, class CharT> struct vector_blocks
         }
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
-        block_steps steps{total, false, s.plain};
+        block_steps steps{total, false, s.plain, 0, 0, 0};
         std::int64_t depth = start;
         for (std::size_t i = 0; i < halves * width && !(steps.dips && !from_end); ++i) {
             const std::size_t k = i / width, lane = i % blocks * 16 + i % width / blocks;
