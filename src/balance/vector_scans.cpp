@@ -36,7 +36,6 @@ template <class D, class CharT> struct vector_blocks
     static constexpr std::size_t blocks = width / 16;
     static constexpr std::size_t size = rows * width;
     static constexpr std::size_t halves = sizeof(CharT); // of the chunk, each with its segments
-    static constexpr std::size_t segment = 16 / halves;
     using units = hn::Repartition<std::make_unsigned_t<CharT>, D>; // a character a lane
     using bytes = hn::Vec<D>;
 
@@ -46,18 +45,17 @@ template <class D, class CharT> struct vector_blocks
     }
 
     // Row i of the chunk as bytes. A UTF-16 unit other than "(" and ")" is first capped at 0xFF,
-    // which is neither of them. (Highway has no lane-wise narrowing of two vectors into one;
-    // its demotions move lanes across the vector, which costs more than these three steps.)
+    // which is neither. (Highway has no lane-wise narrowing of two vectors into one; its demotions
+    // move lanes across the vector, which costs more than these three steps.)
     static bytes row(const CharT *chunk, std::size_t i)
     {
         const units du;
-        const auto at = [&](std::size_t offset) { return load(du, chunk + offset); };
         if constexpr (halves == 1)
-            return hn::BitCast(D(), at(i * width));
+            return hn::BitCast(D(), load(du, chunk + i * width));
         else {
             const auto cap = hn::Set(du, 0xFF);
-            const auto low = hn::Min(at(i * hn::Lanes(du)), cap);
-            const auto high = hn::Min(at(size / 2 + i * hn::Lanes(du)), cap);
+            const auto low = hn::Min(load(du, chunk + i * width / 2), cap);
+            const auto high = hn::Min(load(du, chunk + size / 2 + i * width / 2), cap);
             return hn::BitCast(D(), hn::Or(low, hn::ShiftLeft<8>(high)));
         }
     }
@@ -95,8 +93,8 @@ template <class D, class CharT> struct vector_blocks
     }
 
     // What a chunk does to any depth: each half's segments' changes and lowest points (counting
-    // each segment's start, where the scan back may find its "("), each half's change, and a hint
-    // that plain text may follow.
+    // their starts, where the scan back may find its "("), each half's change, and a hint of plain
+    // text.
     struct sums
     {
         bytes change[halves], lowest[halves];
@@ -107,7 +105,6 @@ template <class D, class CharT> struct vector_blocks
     static sums sum(const CharT *chunk)
     {
         const D d;
-        const hn::Repartition<std::uint8_t, D> du;
         // The transpose's first stage pairs rows i and i + 8 as they are read. The other three stay
         // within a half of the rows, a segment's first 8 bytes or its last 8, which is then run
         // through: so one half is done with while the other waits, and few registers spill.
@@ -119,44 +116,39 @@ template <class D, class CharT> struct vector_blocks
             v[i] = hn::InterleaveLower(d, a, b);
             v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
         }
-        // Signed bytes: SSSE3 has no minimum of them and takes four instructions for one, but an
-        // unsigned sum biased by 0x80 costs every other target more. For UTF-16, the bytes of a
-        // half of the chunk are every other one.
-        bytes change[2][halves], low[2][halves];
+        // Running sums in signed bytes (SSSE3 takes four instructions for their minimum, but an
+        // unsigned sum biased by 0x80 would cost every other target more), each half of the rows
+        // in turn. For UTF-16, the bytes of a half of the chunk are every other one.
+        bytes change[halves], lowest[halves], any = steps_of(chunk, rows - 1);
+        for (std::size_t k = 0; k < halves; ++k)
+            change[k] = lowest[k] = hn::Zero(d);
         for (std::size_t h = 0; h < 2; ++h) {
             bytes *part = v + h * rows / 2;
             interleave<std::uint16_t, 4>(part);
             interleave<std::uint32_t, 2>(part);
             interleave<std::uint64_t, 1>(part);
-            for (std::size_t k = 0; k < halves; ++k) {
-                change[h][k] = low[h][k] = hn::Zero(d);
 #pragma GCC unroll 16
-                for (std::size_t i = k; i < rows / 2; i += halves) {
-                    change[h][k] = hn::Add(change[h][k], part[i]);
-                    low[h][k] = hn::Min(low[h][k], change[h][k]);
-                }
+            for (std::size_t i = 0; i < rows / 2; ++i) {
+                change[i % halves] = hn::Add(change[i % halves], part[i]);
+                lowest[i % halves] = hn::Min(lowest[i % halves], change[i % halves]);
             }
         }
-        bytes changes[halves], lowests[halves];
-        int totals[halves];
-        bytes any = steps_of(chunk, rows - 1); // the hint: the last row holds no parenthesis,
+        int total[halves];
         for (std::size_t k = 0; k < halves; ++k) {
-            changes[k] = hn::Add(change[0][k], change[1][k]);
-            lowests[k] = hn::Min(low[0][k], hn::Add(change[0][k], low[1][k]));
             // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
-            const hn::Repartition<std::uint64_t, D> d64;
-            const auto biased = hn::Xor(hn::BitCast(du, changes[k]), hn::Set(du, 0x80));
-            totals[k] = int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) -
-                        0x80 * int(hn::Lanes(d));
-            any = hn::Or(any, hn::Or(changes[k], lowests[k])); // and no segment moves or dips
-        }
+            const hn::Repartition<std::uint8_t, D> du;
+            const auto biased = hn::Xor(hn::BitCast(du, change[k]), hn::Set(du, 0x80));
+            total[k] = int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(),
+                                                      hn::SumsOf8(biased)))) -
+                       0x80 * int(width);
+            any = hn::Or(any, hn::Or(change[k], lowest[k])); // the hint: no segment moves or dips,
+        } // and the last row holds no parenthesis
         // Built whole: a constructor of its own would not be compiled for this target.
         const bool plain = hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
         if constexpr (halves == 1)
-            return {{changes[0]}, {lowests[0]}, {totals[0]}, plain};
+            return {{change[0]}, {lowest[0]}, {total[0]}, plain};
         else
-            return {
-                {changes[0], changes[1]}, {lowests[0], lowests[1]}, {totals[0], totals[1]}, plain};
+            return {{change[0], change[1]}, {lowest[0], lowest[1]}, {total[0], total[1]}, plain};
     }
 
     // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of the
@@ -194,9 +186,7 @@ template <class D, class CharT> struct vector_blocks
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
     {
         const D d;
-        int total = 0;
-        for (const int half_total : s.total)
-            total += half_total;
+        const int total = s.total[0] + (halves == 2 ? s.total[halves - 1] : 0);
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? total : 0);
         if (start >= std::int64_t(size))
@@ -228,8 +218,8 @@ template <class D, class CharT> struct vector_blocks
             const std::size_t k = i / width, lane = i % blocks * 16 + i % width / blocks;
             const std::int64_t end = depth + changes[k][lane];
             if (depth + lowests[k][lane] < 0)
-                steps = {total,       true,    false,
-                         segment * i, segment, std::size_t(from_end ? end : depth)};
+                steps = {total,           true,        false,
+                         16 / halves * i, 16 / halves, std::size_t(from_end ? end : depth)};
             depth = end;
         }
         return steps;
@@ -251,16 +241,11 @@ template <class D, class CharT> struct vector_blocks
 
 // Flattened, so that the chunk's sums are compiled into the loop, constants and all: the loop's
 // own template is built without this target's instructions and cannot take them in by itself.
-template <class Blocks, class CharT>
-[[gnu::flatten]] std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
+template <class Blocks, bool back, class CharT>
+[[gnu::flatten]] std::size_t scan(const CharT *text, std::size_t blocks, std::size_t &count)
 {
-    return scan_forward<Blocks>(text, blocks, depth);
-}
-
-template <class Blocks, class CharT>
-[[gnu::flatten]] std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
-{
-    return scan_backward<Blocks>(text, blocks, waiting);
+    return back ? scan_backward<Blocks>(text, blocks, count)
+                : scan_forward<Blocks>(text, blocks, count);
 }
 
 // This target's scans.
@@ -270,8 +255,8 @@ instruction_set_scans scans()
     using utf16 = vector_blocks<hn::ScalableTag<std::int8_t>, char16_t>;
     return {HWY_TARGET,
             hwy::TargetName(HWY_TARGET),
-            {utf8::size, forward<utf8, char>, backward<utf8, char>},
-            {utf16::size, forward<utf16, char16_t>, backward<utf16, char16_t>}};
+            {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
+            {utf16::size, scan<utf16, false, char16_t>, scan<utf16, true, char16_t>}};
 }
 #endif // HWY_TARGET == HWY_SCALAR
 
@@ -279,50 +264,34 @@ instruction_set_scans scans()
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-#include <sys/auxv.h>
-
 namespace balance::detail {
 
 namespace {
 
-// Whether this processor runs what Highway builds for `target`. Highway's own choice lives in its
-// shared library, which measures its timer as it loads, milliseconds at every start of the
-// program, so the processor is asked here: its compiler's baseline runs by definition, and the
-// others are asked only for what the scans' code can hold (Highway's x86 targets also take in AES,
-// PCLMUL, FMA and F16C, for operations that the scans do not use). A target not known here, such
-// as x86's later AVX-512 sets or SVE of one fixed width, is not chosen: the next one is.
+// Whether this processor runs Highway's code for `target`, asked here, as Highway's own choice is
+// in its library, which measures its timer as it loads, milliseconds at every start. The compiler's
+// baseline runs; x86's sets are asked only for what the scans' code can hold (not AES, PCLMUL, FMA
+// or F16C, which Highway's targets take in too). A target not known here is not chosen.
 bool runs(std::int64_t target)
 {
     if ((target & HWY_ENABLED_BASELINE) != 0)
         return true;
 #if HWY_ARCH_X86
     __builtin_cpu_init();
-    switch (target) {
-    case HWY_AVX3:
-        if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512vl") ||
-            !__builtin_cpu_supports("avx512dq") || !__builtin_cpu_supports("avx512bw"))
-            return false;
-        [[fallthrough]];
-    case HWY_AVX2:
-        if (!__builtin_cpu_supports("avx") || !__builtin_cpu_supports("avx2") ||
-            !__builtin_cpu_supports("bmi") || !__builtin_cpu_supports("bmi2"))
-            return false;
-        [[fallthrough]];
-    case HWY_SSE4:
-        if (!__builtin_cpu_supports("sse4.1") || !__builtin_cpu_supports("sse4.2"))
-            return false;
-        [[fallthrough]];
-    case HWY_SSSE3:
-        return __builtin_cpu_supports("ssse3");
-    }
-#elif HWY_ARCH_ARM_A64 && defined(__linux__)
-    const bool sve = (getauxval(AT_HWCAP) & HWCAP_SVE) != 0;
-    if (target == HWY_SVE)
-        return sve;
-    if (target == HWY_SVE2)
-        return sve && (getauxval(AT_HWCAP2) & HWCAP2_SVE2) != 0;
-#endif
+    const bool ssse3 = __builtin_cpu_supports("ssse3");
+    const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2");
+    const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                      __builtin_cpu_supports("avx512bw");
+    return target == HWY_SSSE3  ? ssse3
+           : target == HWY_SSE4 ? sse4
+           : target == HWY_AVX2 ? avx2
+                                : target == HWY_AVX3 && avx3;
+#else
     return false;
+#endif
 }
 
 // Highway's list of the targets that it builds, as HWY_EXPORT makes it: entry i for the target
