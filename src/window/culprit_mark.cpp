@@ -132,7 +132,7 @@ QString culprit_place(const QTextDocument &document, qsizetype culprit)
     // A line of the text is a block of the document, found without reading the lines before it.
     const QTextBlock line = document.findBlock(int(culprit));
     qsizetype column = 0;
-    for (const QChar c : QStringView(line.text()).left(culprit - line.position())) {
+    for (const QChar c : line.text().left(culprit - line.position())) {
         if (c == u'\t')
             column += tab_columns - column % tab_columns;
         else if (!c.isLowSurrogate())

@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
@@ -15,6 +16,7 @@
 #include <QRegion>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -102,11 +104,9 @@ protected:
         const QTextBlock last = cursorForPosition(QPoint(0, bottom - 1)).block();
         const qreal top = blockBoundingGeometry(last).translated(contentOffset()).top();
         QTextLine below;
-        for (int i = 0; last.isValid() && i < last.layout()->lineCount(); ++i) {
-            below = last.layout()->lineAt(i);
-            if (top + below.y() >= bottom - 0.5)
-                break;
-            below = QTextLine();
+        for (int i = 0; last.isValid() && i < last.layout()->lineCount() && !below.isValid(); ++i) {
+            if (top + last.layout()->lineAt(i).y() >= bottom - 0.5)
+                below = last.layout()->lineAt(i);
         }
         const QPointF place = below.isValid() ? below.position() : QPointF();
         if (below.isValid())
@@ -115,6 +115,17 @@ protected:
         LineLimitedEdit::paintEvent(&shown);
         if (below.isValid())
             below.setPosition(place);
+    }
+
+    // A copy or a drag carries the plain text alone. Qt's own also offers it as HTML, Markdown and
+    // OpenDocument, all made at another program's first request of any of them: Qt 6.4 makes them
+    // quickly, but Qt 6.8's and 6.11's Markdown writers took 43 s over a line of a million
+    // characters, and a line at the limit never reached the other program.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText());
+        return data;
     }
 };
 

@@ -12,8 +12,10 @@ source "$(dirname "$0")/x_session.sh"
 
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
-# As src/window/line_limit.h has it.
+# As src/window/line_limit.h has it for the Qt installed here, which the program runs on.
+qt=$(pkg-config --modversion Qt6Core)
 longest_line=60000000
+[ "$(printf '%s\n' 6.8 "$qt" | sort -V | head -n1)" != 6.8 ] || longest_line=100000000
 
 # line CHARACTERS [END]: one line of code-like text, balanced, CHARACTERS long with END at its end.
 line() {
@@ -28,12 +30,7 @@ session_pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parentheses checker$' | head -n1) ||
     fail "no window titled 'Parentheses checker' appeared"
 activate "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")" # sets WIDTH and HEIGHT
-sleep 0.5
-import -window "$window" "$work/empty.png"
-read -r entry_top entry_bottom output_top output_bottom < <(
-    text_areas "$work/empty.png" "$WIDTH" "$HEIGHT")
-[ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
+find_text_areas "$window"
 entry_x=$((WIDTH / 2)) entry_y=$(((entry_top + entry_bottom) / 2))
 check_y=$(((entry_bottom + output_top) / 2))
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }

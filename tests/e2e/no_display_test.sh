@@ -52,10 +52,12 @@ expect_prefix "a missing plugin in -platform" "$platforms_start" \
 expect "linuxfb without a framebuffer" "$prefix no screen was found" \
     'linuxfb: Failed to initialize screen' \
     QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0 "$program"
-# Qt warns at start-up when XDG_RUNTIME_DIR is not set; here that warning is made fatal.
+# On the offscreen platform Qt warns as the window opens, Qt 6.4 that XDG_RUNTIME_DIR is not set,
+# Qt 6.8 and later first that the plugin cannot pass on size hints; that warning is made fatal.
 expect "a warning made fatal" \
     "$prefix Qt stopped at the warning above, as QT_FATAL_WARNINGS asks" \
-    'XDG_RUNTIME_DIR' QT_FATAL_WARNINGS=1 QT_QPA_PLATFORM=offscreen "$program"
+    'XDG_RUNTIME_DIR|does not support propagateSizeHints' \
+    QT_FATAL_WARNINGS=1 QT_QPA_PLATFORM=offscreen "$program"
 expect "a failing display's warning made fatal" \
     "$prefix Qt stopped at the warning above, as QT_FATAL_WARNINGS asks" \
     'could not connect to display :4321' QT_FATAL_WARNINGS=1 DISPLAY=:4321 "$program"

@@ -55,9 +55,13 @@ def wait_until(what, probe, seconds=30, heard=None):
 
 def turn_on_screen_reader():
     """What a desktop does when a screen reader starts; it brings up the accessibility bus."""
+    # at-spi 2.62 and later have IsEnabled alone, for screen readers and other assistive tools.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    value = GLib.Variant("(ssv)",
-                         ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True)))
+    status = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                           "GetAll", GLib.Variant("(s)", ("org.a11y.Status",)), None,
+                           Gio.DBusCallFlags.NONE, 30000, None).unpack()[0]
+    switch = "ScreenReaderEnabled" if "ScreenReaderEnabled" in status else "IsEnabled"
+    value = GLib.Variant("(ssv)", ("org.a11y.Status", switch, GLib.Variant("b", True)))
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   value, None, Gio.DBusCallFlags.NONE, 30000, None)
 
@@ -88,7 +92,9 @@ def has_state(accessible, state):
 
 
 def text_of(accessible):
-    return accessible.get_text(0, accessible.get_character_count())
+    # Through the Text interface: at-spi 2.56's bindings give Accessible a get_text() of its own,
+    # which returns that interface, in place of the interface's method of the same name.
+    return Atspi.Text.get_text(accessible, 0, Atspi.Text.get_character_count(accessible))
 
 
 def find_application(pid):

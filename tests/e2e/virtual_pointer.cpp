@@ -4,8 +4,8 @@
 //
 // Usage: virtual_pointer WIDTH HEIGHT, the size of the compositor's output. Prints "ready" once
 // the pointer exists; then each line "move X Y" moves it to X, Y on the output, "click X Y" moves
-// it there and clicks the left button, and either is answered with "done" once the compositor has
-// taken the events in.
+// it there and clicks the left button, "middle X Y" the middle one, and each is answered with
+// "done" once the compositor has taken the events in.
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <chrono>
@@ -56,12 +56,12 @@ void move(zwlr_virtual_pointer_v1 *pointer, std::uint32_t x, std::uint32_t y, st
     zwlr_virtual_pointer_v1_frame(pointer);
 }
 
-void click(zwlr_virtual_pointer_v1 *pointer)
+void click(zwlr_virtual_pointer_v1 *pointer, std::uint32_t button)
 {
     const std::uint32_t time = milliseconds_now();
-    zwlr_virtual_pointer_v1_button(pointer, time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_button(pointer, time, button, WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(pointer);
-    zwlr_virtual_pointer_v1_button(pointer, time, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_button(pointer, time, button, WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer);
 }
 
@@ -101,15 +101,16 @@ int main(int argc, char *argv[])
         std::string command;
         std::uint32_t x = 0;
         std::uint32_t y = 0;
-        if (!(words >> command >> x >> y) || (command != "move" && command != "click") ||
-            x > width || y > height) {
+        if (!(words >> command >> x >> y) ||
+            (command != "move" && command != "click" && command != "middle") || x > width ||
+            y > height) {
             std::cerr << "virtual_pointer: not understood: " << line << '\n';
             status = 2;
             break;
         }
         move(pointer, x, y, width, height);
-        if (command == "click")
-            click(pointer);
+        if (command != "move")
+            click(pointer, command == "click" ? BTN_LEFT : BTN_MIDDLE);
         // The compositor has handled every request once it answers the round trip.
         if (wl_display_roundtrip(display) < 0)
             status = 1;

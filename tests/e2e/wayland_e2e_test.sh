@@ -15,28 +15,6 @@ source "$(dirname "$0")/wayland_session.sh"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 program=$(run_anywhere "$program")
-# The program's window as sway sees it, in JSON, once it has mapped.
-window() {
-    as_user swaymsg -t get_tree |
-        jq -e --arg app_id "$app_id" '.. | objects | select(.app_id? == $app_id and .visible)'
-}
-# A desktop that also runs an X server sets DISPLAY too; nothing listens at this one.
-start_program() {
-    "${as_user[@]}" env DISPLAY=:4321 "$program" 2>"$work/program.log" &
-    app=$!
-    session_pids+=("$app")
-    wait_until 20 window >/dev/null ||
-        fail "no window with app id $app_id appeared; the program said: $(cat "$work/program.log")"
-}
-# close_program WHEN: the compositor closes the window, and the program must end with status 0.
-close_program() {
-    as_user swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
-    local status=0
-    wait_for_exit "$app" 10 || status=$?
-    [ "$status" -eq 0 ] || fail "closing the window $1 ended the program with status $status;" \
-        "it said: $(cat "$work/program.log")"
-}
-
 start_program
 window >"$work/window.json"
 jq -e '.name == "Parentheses checker" and .shell == "xdg_shell"' "$work/window.json" >/dev/null ||

@@ -5,7 +5,8 @@
 # $app_id; all is torn down on exit. Beside what session.sh defines, it sets WAYLAND_DISPLAY,
 # SWAYSOCK, HOME, XDG_RUNTIME_DIR, output_width and output_height, and the as_user array; it
 # defines as_user COMMAND... (runs a command in the session), run_anywhere PROGRAM, pointer,
-# click X Y, type_keys, clipboard_get, clipboard_holds TEXT and clipboard_put TEXT.
+# click X Y, type_keys, clipboard_get, clipboard_holds TEXT, clipboard_put TEXT, and window,
+# start_program and close_program WHEN for the program that run_anywhere gave as $program.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # sway refuses to run as root: as root, the whole session runs as nobody. Started in the
@@ -31,6 +32,10 @@ run_anywhere() {
     install -m 0755 "$1" "$work/bin/"
     printf '%s' "$work/bin/$(basename "$1")"
 }
+# Qt, left up on Wayland, still holds its font caches at exit; Qt's libraries keep no frame
+# pointers, so only the slow unwinder sees the allocations through to the Qt functions that the
+# suppressions name.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
     install -m 0644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
     LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$work/lsan.supp}
@@ -85,3 +90,25 @@ clipboard_get() { timeout 2 "${as_user[@]}" wl-paste --no-newline 2>/dev/null; }
 clipboard_holds() { [ "$(clipboard_get)" == "$1" ]; }
 # wl-copy hands the text to a process of its own, which may take a moment to offer it.
 clipboard_put() { as_user wl-copy "$1" && wait_until 10 clipboard_holds "$1"; }
+
+# The program's window as sway sees it, in JSON, once it has mapped.
+window() {
+    as_user swaymsg -t get_tree |
+        jq -e --arg app_id "$app_id" '.. | objects | select(.app_id? == $app_id and .visible)'
+}
+# A desktop that also runs an X server sets DISPLAY too; nothing listens at this one.
+start_program() {
+    "${as_user[@]}" env DISPLAY=:4321 "$program" 2>"$work/program.log" &
+    app=$!
+    session_pids+=("$app")
+    wait_until 20 window >/dev/null ||
+        fail "no window with app id $app_id appeared; the program said: $(cat "$work/program.log")"
+}
+# close_program WHEN: the compositor closes the window, and the program must end with status 0.
+close_program() {
+    as_user swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
+    local status=0
+    wait_for_exit "$app" 10 || status=$?
+    [ "$status" -eq 0 ] || fail "closing the window $1 ended the program with status $status;" \
+        "it said: $(cat "$work/program.log")"
+}

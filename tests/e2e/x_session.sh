@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server with a window manager, torn down on exit.
 # Source it; beside what session.sh defines, it sets DISPLAY and defines clipboard_put TEXT,
-# clipboard_get and activate WINDOW.
+# clipboard_get, activate WINDOW and find_text_areas WINDOW.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/start_xvfb.sh"
 
@@ -24,3 +24,14 @@ asked_to_be_active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
 }
 activate() { wait_until 20 asked_to_be_active "$1" || fail "the window never became active"; }
+
+# find_text_areas WINDOW: sets WIDTH and HEIGHT to the window's size, and entry_top, entry_bottom,
+# output_top and output_bottom to the rows of its text areas, found on a screenshot of it.
+find_text_areas() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    sleep 0.5
+    import -window "$1" "$work/empty.png"
+    read -r entry_top entry_bottom output_top output_bottom < <(
+        text_areas "$work/empty.png" "$WIDTH" "$HEIGHT")
+    [ -n "${output_bottom:-}" ] || fail "could not find the two text areas in the window"
+}

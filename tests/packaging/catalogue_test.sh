@@ -15,9 +15,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cmake" --install "$build_dir" --prefix "$work/tree/usr" >/dev/null || fail "cmake --install"
 origin=parentheses-checker
+# AppStream 1.1 and later write the icons as JPEG XL unless asked for PNG, which older software
+# centres read and whose size `file` tells.
+png=()
+[[ "$(appstreamcli compose --help 2>&1)" == *--image-format* ]] && png=(--image-format=png)
 # On failure, the hints file's last part says what went wrong (the first parts explain every tag).
 output=$(appstreamcli compose --no-net --origin=$origin --prefix=/usr --result-root="$work/out" \
-    --hints-dir="$work/hints" "$work/tree" 2>&1) ||
+    --hints-dir="$work/hints" "${png[@]}" "$work/tree" 2>&1) ||
     fail "appstreamcli compose: $output
 $(sed -n '/^- Unit:/,$p' "$work/hints/$origin.hints.yaml")"
 

@@ -1,14 +1,13 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The metainfo as the build writes it passes both store linters, appstreamcli and appstream-util,
-# and has what software centres show: links, screenshots that are in the repository, branding,
+# The metainfo as the build writes it passes appstreamcli (appstream_util_test.py runs the other
+# store linter), and has what software centres show: links, screenshots that are in the repository, branding,
 # release notes from the changelog, and what the program needs of a display and its input.
 # Usage: metainfo_test.py METAINFO COPYRIGHT_FILE CHANGELOG SCREENSHOTS_DIR
 import re
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
@@ -38,25 +37,6 @@ for issue in issues:
     known = issue["tag"] == "unknown-tag" and issue.get("hint") == "developer"
     expect(issue.get("severity") == "pedantic" or known,
            f"appstreamcli: {issue['tag']} {issue.get('hint', '')} (line {issue.get('line')})")
-
-# appstream-util: its strict mode asks for translations, which a program whose texts are fixed
-# has none of. Debian 12's, 0.8.2, predates <developer>, <branding> and <supports> and calls each an
-# unknown tag without naming it, so it reads the file without those three elements; appstreamcli
-# checks the last two, and the checks below the first.
-with tempfile.TemporaryDirectory() as work:
-    text = metainfo.read_text()
-    for tag in ("developer", "branding", "supports"):
-        text, found = re.subn(rf"\s*<{tag}[ >].*?</{tag}>", "", text, flags=re.DOTALL)
-        expect(found == 1, f"{found} <{tag}> elements")
-    copy = Path(work, metainfo.name)
-    copy.write_text(text)
-    validation = subprocess.run(["appstream-util", "validate-strict", "--nonet", copy],
-                                capture_output=True, text=True)
-    for line in validation.stdout.splitlines():
-        expect(not line.startswith("•") or "translations-required" in line,
-               f"appstream-util: {line}")
-    expect(validation.returncode == 0 or "translations-required" in validation.stdout,
-           f"appstream-util: {validation.stdout}{validation.stderr}")
 
 component = ElementTree.parse(metainfo).getroot()
 
@@ -128,5 +108,5 @@ for failure in failures:
     print(f"FAIL: {failure}")
 if failures:
     sys.exit(1)
-print("PASS: appstreamcli and appstream-util accept it; links, branding, screenshots, releases, "
+print("PASS: appstreamcli accepts it; links, branding, screenshots, releases, "
       "display and controls")

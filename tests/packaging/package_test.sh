@@ -66,13 +66,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
     fail "Maintainer: $(field Maintainer)"
 [ "$(field Recommends)" == qt6-wayland ] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Description)" ] || fail "no Description"
-# Each Qt library the program links must come from a package that Depends names.
+# Each Qt library the program links must come from a package that Depends names: the package that
+# holds it here, whose name depends on the release (libqt6core6, or libqt6core6t64 since the
+# 64-bit time transition).
 depends=$(field Depends)
 qt_libraries=$(readelf -d "$work/root/usr/bin/parentheses-checker" |
-    sed -n 's/.*(NEEDED).*\[libQt6\([A-Za-z]*\)\.so\.6\]/\1/p')
+    sed -n 's/.*(NEEDED).*\[\(libQt6[A-Za-z]*\.so\.6\)\]/\1/p')
 [ -n "$qt_libraries" ] || fail "the program links no Qt library"
 for library in $qt_libraries; do
-    package="libqt6${library,,}6"
+    package=$(dpkg -S "*/$library" | sed -n '1s/:.*//p')
+    [ -n "$package" ] || fail "no installed package holds $library"
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

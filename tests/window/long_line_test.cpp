@@ -30,8 +30,6 @@ class LongLineTest : public WindowFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
-
     void an_insertion_counts_the_lines_it_touches_data();
     void an_insertion_counts_the_lines_it_touches();
     void a_paste_over_the_limit_is_refused_and_changes_nothing_data();
@@ -43,6 +41,8 @@ private Q_SLOTS:
     void the_wait_cursor_shows_while_a_big_paste_and_a_big_check_run();
     void a_small_check_leaves_the_cursor_alone();
     void a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_elsewhere_does_not();
+    void a_copy_carries_the_selection_as_plain_text_alone_data();
+    void a_copy_carries_the_selection_as_plain_text_alone();
 
 private:
     // What the override cursor was each time area's document changed.
@@ -63,13 +63,6 @@ private:
         return window->findChild<QMessageBox *>(QStringLiteral("line_too_long"));
     }
 };
-
-// The fixture's, and the clipboard emptied of the test's texts, some of which are huge.
-void LongLineTest::cleanup()
-{
-    WindowFixture::cleanup();
-    QApplication::clipboard()->clear();
-}
 
 void LongLineTest::an_insertion_counts_the_lines_it_touches_data()
 {
@@ -176,17 +169,11 @@ void LongLineTest::a_drop_over_the_limit_is_refused_and_changes_nothing()
     QTest::keyClicks(entry, QStringLiteral("keep"));
     QMimeData dragged;
     dragged.setText(QString(longest_line, u'x'));
-    QWidget *viewport = entry->viewport();
-    const QPoint at(viewport->width() - 5, 5);
-    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QVERIFY(move.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
 
-    QCOMPARE(drop.dropAction(), Qt::IgnoreAction);
+    const Dropped dropped = drop(entry, dragged);
+
+    QVERIFY(dropped.taken);
+    QCOMPARE(dropped.action, Qt::IgnoreAction);
     QCOMPARE(text_of(*entry), QStringLiteral("keep"));
     QVERIFY(refusal() && refusal()->text().contains(QStringLiteral("not dropped")));
     QVERIFY(!QApplication::overrideCursor());
@@ -318,6 +305,46 @@ void LongLineTest::a_key_into_a_very_long_line_shows_the_wait_cursor_and_one_els
         entry, [this] { QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier); });
     QVERIFY(!undoing.isEmpty() && undoing.count(int(Qt::WaitCursor)) == undoing.size());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void LongLineTest::a_copy_carries_the_selection_as_plain_text_alone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("part of a line") << QStringLiteral("ab(cd)") << 2 << 6 << QStringLiteral("(cd)");
+    QTest::newRow("across lines, their breaks as line feeds")
+        << QStringLiteral("one\ntwo\nthree") << 2 << 9 << QStringLiteral("e\ntwo\nt");
+    QTest::newRow("a line of ten million characters, whole")
+        << QString(10'000'000, u'(') << 0 << 10'000'000 << QString(10'000'000, u'(');
+}
+
+// Other programs ask for what a copy offers: the plain text, and nothing that Qt would first have
+// to write out in another format, which takes minutes over a long line in some Qt versions.
+void LongLineTest::a_copy_carries_the_selection_as_plain_text_alone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, copied);
+    entry->setPlainText(text);
+    QTextCursor cursor = entry->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    entry->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), copied);
+
+    // Nothing selected: the clipboard keeps what it had.
+    cursor.clearSelection();
+    entry->setTextCursor(cursor);
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
 }
 
 QTEST_MAIN(LongLineTest)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,19 @@ void paste(QPlainTextEdit *area, const QString &text)
     QApplication::clipboard()->setText(text);
     QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+}
+
+Dropped drop(QPlainTextEdit *area, const QMimeData &dragged)
+{
+    QWidget *viewport = area->viewport();
+    const QPoint at(viewport->width() - 5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    return {move.isAccepted(), drop.dropAction()};
 }
 
 void WindowFixture::initTestCase()
@@ -36,6 +50,7 @@ void WindowFixture::cleanup()
 {
     window.reset();
     QApplication::setPalette(original_palette);
+    QApplication::clipboard()->clear();
 }
 
 void WindowFixture::check()

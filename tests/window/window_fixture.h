@@ -10,14 +10,26 @@
 #include <QString>
 #include <memory>
 
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 
 // Replaces the whole text of area with text, through the clipboard and the keyboard.
 void paste(QPlainTextEdit *area, const QString &text);
 
+// What a drop came to: whether the area took the drag as it moved, and the drop's action.
+struct Dropped
+{
+    bool taken = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Drags dragged from elsewhere over area to the end of the first line it shows, and drops it there.
+Dropped drop(QPlainTextEdit *area, const QMimeData &dragged);
+
 // A Qt Test class built on this one gets a window, shown and found by name, before each of its
-// tests, and the platform's palette back after each, as some tests change it.
+// tests, and the platform's palette back and the clipboard emptied after each, as some tests
+// change the one and fill the other with huge texts.
 class WindowFixture : public QObject
 {
     Q_OBJECT
