@@ -18,9 +18,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // A chunk is `rows` rows of one vector of bytes. The transpose below turns each 16-byte block of
 // 16 rows around, so that byte lane r of block b then runs through the segment r * blocks + b of
 // the chunk, and each segment's change of depth and lowest point are one add and one min a row
-// for all segments at once. UTF-16 units are narrowed to bytes two rows to a vector, lane by lane
-// with no move across lanes: the low byte of each 16-bit lane from the first half of the chunk,
-// the high byte from the second half, so that each half has segments of 8 units of its own.
+// for all segments at once. A row of UTF-16 is two vectors of units, narrowed to bytes in each
+// 16-byte block: its first 8 bytes from the first vector, its last 8 from the second, so that a
+// block holds the halves of two segments, which the chunk's sums then put in place.
 inline constexpr std::size_t rows = 16;
 
 #if HWY_TARGET == HWY_SCALAR // Highway's one-lane fallback, which has no blocks
@@ -35,38 +35,66 @@ template <class D, class CharT> struct vector_blocks
     static constexpr std::size_t width = hn::MaxLanes(D()); // bytes in a row
     static constexpr std::size_t blocks = width / 16;
     static constexpr std::size_t size = rows * width;
-    static constexpr std::size_t halves = sizeof(CharT); // of the chunk, each with its segments
+    static constexpr bool utf16 = sizeof(CharT) == 2;
     using units = hn::Repartition<std::make_unsigned_t<CharT>, D>; // a character a lane
     using bytes = hn::Vec<D>;
+    // UTF-16 is narrowed in one operation by ReorderDemote2To, which packs each block of two
+    // vectors on every target built here; Highway has it from 16-bit lanes to 8 only since 1.0.5.
+    static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0 || HWY_PATCH >= 5;
 
-    static hn::Vec<units> load(units du, const CharT *p)
+    static hn::Vec<units> load(const CharT *p)
     {
-        return hn::LoadU(du, reinterpret_cast<const hn::TFromD<units> *>(p));
+        return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
 
-    // Row i of the chunk as bytes. A UTF-16 unit other than "(" and ")" is first capped at 0xFF,
-    // which is neither. (Highway has no lane-wise narrowing of two vectors into one; its demotions
-    // move lanes across the vector, which costs more than these three steps.)
-    static bytes row(const CharT *chunk, std::size_t i)
+    // Two vectors of UTF-16 units as one of bytes, any unit past 0xFF made one that is neither "("
+    // nor ")": demoted, or else capped and joined lane by lane, which interleaves them.
+    static bytes narrow(hn::Vec<units> first, hn::Vec<units> second)
     {
-        const units du;
-        if constexpr (halves == 1)
-            return hn::BitCast(D(), load(du, chunk + i * width));
-        else {
-            const auto cap = hn::Set(du, 0xFF);
-            const auto low = hn::Min(load(du, chunk + i * width / 2), cap);
-            const auto high = hn::Min(load(du, chunk + size / 2 + i * width / 2), cap);
-            return hn::BitCast(D(), hn::Or(low, hn::ShiftLeft<8>(high)));
+        if constexpr (demoted) {
+            const hn::Repartition<std::int16_t, D> di;
+            return hn::ReorderDemote2To(D(), hn::BitCast(di, first), hn::BitCast(di, second));
+        } else {
+            const auto cap = hn::Set(units(), 0xFF);
+            return hn::BitCast(D(),
+                               hn::Or(hn::Min(first, cap), hn::ShiftLeft<8>(hn::Min(second, cap))));
         }
     }
 
+    // Row i of the chunk as bytes.
+    static bytes row(const CharT *chunk, std::size_t i)
+    {
+        const CharT *p = chunk + i * width;
+        if constexpr (utf16)
+            return narrow(load(p), load(p + width / 2));
+        else
+            return hn::BitCast(D(), load(p));
+    }
+
     // Each character becomes +1 for "(", -1 for ")" and 0 for anything else.
-    static bytes steps_of(const CharT *chunk, std::size_t i)
+    static bytes steps_of(bytes text)
     {
         const D d;
-        const bytes text = row(chunk, i);
         return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
                        hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+    }
+
+    // The transpose's first stage, on rows x and y as they are read: the first 8 bytes of each of
+    // their blocks interleaved, then the last 8. Without ReorderDemote2To (Highway 1.0.3), UTF-16
+    // is narrowed here, lane by lane as the stage interleaves: three operations more a row than one
+    // demotion (two minimums, a shift and an or, for the stage's one interleave).
+    static void first_stage(const CharT *chunk, std::size_t x, std::size_t y, bytes &low,
+                            bytes &high)
+    {
+        if constexpr (utf16 && !demoted) {
+            const auto join = [&](std::size_t at) {
+                return steps_of(narrow(load(chunk + x * width + at), load(chunk + y * width + at)));
+            };
+            low = join(0), high = join(width / 2);
+        } else {
+            const bytes a = steps_of(row(chunk, x)), b = steps_of(row(chunk, y));
+            low = hn::InterleaveLower(D(), a, b), high = hn::InterleaveUpper(D(), a, b);
+        }
     }
 
     // One stage of the transpose, in place, on a half of the rows: pairs rows i and i + distance in
@@ -92,13 +120,32 @@ template <class D, class CharT> struct vector_blocks
         return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
     }
 
-    // What a chunk does to any depth: each half's segments' changes and lowest points (counting
-    // their starts, where the scan back may find its "("), each half's change, and a hint of plain
-    // text.
+    // UTF-16's halves of segments, in the halves of the rows, put into text order: the first
+    // halves' vector takes the even blocks of each, the second the odd ones.
+    static void in_text_order(bytes &first, bytes &second)
+    {
+        if constexpr (blocks > 2) { // the even blocks of each vector into its lower half
+            const hn::Repartition<std::int64_t, D> d64;
+            alignas(64) std::int64_t from[2 * blocks];
+            for (std::size_t lane = 0; lane < 2 * blocks; ++lane) {
+                const std::size_t to = lane / 2; // the block
+                from[lane] =
+                    std::int64_t((to < blocks / 2 ? 2 * to : 2 * to - blocks + 1) * 2 + lane % 2);
+            }
+            const auto order = hn::SetTableIndices(d64, from);
+            first = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, first), order));
+            second = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, second), order));
+        }
+        const bytes even = hn::ConcatLowerLower(D(), second, first);
+        second = hn::ConcatUpperUpper(D(), second, first), first = even;
+    }
+
+    // What a chunk does to any depth: each segment's change and lowest point (counting its start,
+    // where the scan back may find its "("), the chunk's change, and a hint of plain text.
     struct sums
     {
-        bytes change[halves], lowest[halves];
-        int total[halves];
+        bytes change, lowest;
+        int total;
         bool plain;
     };
 
@@ -108,52 +155,43 @@ template <class D, class CharT> struct vector_blocks
         // The transpose's first stage pairs rows i and i + 8 as they are read. The other three stay
         // within a half of the rows, a segment's first 8 bytes or its last 8, which is then run
         // through: so one half is done with while the other waits, and few registers spill.
-        bytes v[rows];
+        bytes v[rows], change[2], lowest[2];
 #pragma GCC unroll 16
-        for (std::size_t i = 0; i < rows / 2; ++i) {
-            const bytes a = steps_of(chunk, reverse(i));
-            const bytes b = steps_of(chunk, reverse(i + rows / 2));
-            v[i] = hn::InterleaveLower(d, a, b);
-            v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
-        }
+        for (std::size_t i = 0; i < rows / 2; ++i)
+            first_stage(chunk, reverse(i), reverse(i + rows / 2), v[i], v[i + rows / 2]);
         // Running sums in signed bytes (SSSE3 takes four instructions for their minimum, but an
-        // unsigned sum biased by 0x80 would cost every other target more), each half of the rows
-        // in turn. For UTF-16, the bytes of a half of the chunk are every other one.
-        bytes change[halves], lowest[halves], any = steps_of(chunk, rows - 1);
-        for (std::size_t k = 0; k < halves; ++k)
-            change[k] = lowest[k] = hn::Zero(d);
+        // unsigned sum biased by 0x80 would cost every other target more).
         for (std::size_t h = 0; h < 2; ++h) {
             bytes *part = v + h * rows / 2;
             interleave<std::uint16_t, 4>(part);
             interleave<std::uint32_t, 2>(part);
             interleave<std::uint64_t, 1>(part);
+            change[h] = lowest[h] = hn::Zero(d);
 #pragma GCC unroll 16
             for (std::size_t i = 0; i < rows / 2; ++i) {
-                change[i % halves] = hn::Add(change[i % halves], part[i]);
-                lowest[i % halves] = hn::Min(lowest[i % halves], change[i % halves]);
+                change[h] = hn::Add(change[h], part[i]);
+                lowest[h] = hn::Min(lowest[h], change[h]);
             }
         }
-        int total[halves];
-        for (std::size_t k = 0; k < halves; ++k) {
-            // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
-            const hn::Repartition<std::uint8_t, D> du;
-            const auto biased = hn::Xor(hn::BitCast(du, change[k]), hn::Set(du, 0x80));
-            total[k] = int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(),
-                                                      hn::SumsOf8(biased)))) -
-                       0x80 * int(width);
-            any = hn::Or(any, hn::Or(change[k], lowest[k])); // the hint: no segment moves or dips,
-        } // and the last row holds no parenthesis
+        if constexpr (utf16 && blocks > 1)
+            in_text_order(change[0], change[1]), in_text_order(lowest[0], lowest[1]);
+        const bytes whole = hn::Add(change[0], change[1]);
+        const bytes low = hn::Min(lowest[0], hn::Add(change[0], lowest[1]));
+        // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
+        const hn::Repartition<std::uint8_t, D> du;
+        const auto biased = hn::Xor(hn::BitCast(du, whole), hn::Set(du, 0x80));
+        const int total = int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(),
+                                                         hn::SumsOf8(biased)))) -
+                          0x80 * int(width);
+        // The hint: no segment moves or dips, and the last row holds no parenthesis.
+        const bytes any = hn::Or(hn::Or(whole, low), steps_of(row(chunk, rows - 1)));
         // Built whole: a constructor of its own would not be compiled for this target.
-        const bool plain = hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
-        if constexpr (halves == 1)
-            return {{change[0]}, {lowest[0]}, {total[0]}, plain};
-        else
-            return {{change[0], change[1]}, {lowest[0], lowest[1]}, {total[0], total[1]}, plain};
+        return {whole, low, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
 
     // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of the
-    // segments before it in its half, and `from` at the half's start.
-    static bytes starts(bytes change, bytes from)
+    // segments before it.
+    static bytes starts(bytes change)
     {
         const D d;
         // Across the blocks: the blocks before each one in its row, and the row's whole change.
@@ -180,17 +218,16 @@ template <class D, class CharT> struct vector_blocks
         upto = hn::Add(upto, hn::ShiftLeftBytes<2>(d, upto));
         upto = hn::Add(upto, hn::ShiftLeftBytes<4>(d, upto));
         upto = hn::Add(upto, hn::ShiftLeftBytes<8>(d, upto));
-        return hn::Add(hn::Add(hn::Sub(upto, row), before), from);
+        return hn::Add(hn::Sub(upto, row), before);
     }
 
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
     {
         const D d;
-        const int total = s.total[0] + (halves == 2 ? s.total[halves - 1] : 0);
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
-        const auto start = std::int64_t(count) - (from_end ? total : 0);
+        const auto start = std::int64_t(count) - (from_end ? s.total : 0);
         if (start >= std::int64_t(size))
-            return {total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
+            return {s.total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
 
         // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
@@ -198,44 +235,44 @@ template <class D, class CharT> struct vector_blocks
         // so neither has wrapped. Elsewhere a wrap can only raise a doubt, which is settled by
         // adding up the segments one by one in full integers.
         const auto floor = hn::Set(d, std::int8_t(-std::clamp<std::int64_t>(start, -127, 112)));
-        auto doubt = hn::Lt(hn::Add(starts(s.change[0], hn::Zero(d)), s.lowest[0]), floor);
-        if constexpr (halves == 2) {
-            const auto second = starts(s.change[1], hn::Set(d, std::int8_t(s.total[0])));
-            doubt = hn::Or(doubt, hn::Lt(hn::Add(second, s.lowest[1]), floor));
-        }
-        if (hn::AllFalse(d, doubt))
-            return {total, false, s.plain, 0, 0, 0};
-        alignas(64) std::int8_t changes[halves][width], lowests[halves][width];
-        for (std::size_t k = 0; k < halves; ++k) {
-            hn::Store(s.change[k], d, changes[k]);
-            hn::Store(s.lowest[k], d, lowests[k]);
-        }
+        if (hn::AllFalse(d, hn::Lt(hn::Add(starts(s.change), s.lowest), floor)))
+            return {s.total, false, s.plain, 0, 0, 0};
+        alignas(64) std::int8_t changes[width], lowests[width];
+        hn::Store(s.change, d, changes);
+        hn::Store(s.lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
-        block_steps steps{total, false, s.plain, 0, 0, 0};
+        block_steps steps{s.total, false, s.plain, 0, 0, 0};
         std::int64_t depth = start;
-        for (std::size_t i = 0; i < halves * width && !(steps.dips && !from_end); ++i) {
-            const std::size_t k = i / width, lane = i % blocks * 16 + i % width / blocks;
-            const std::int64_t end = depth + changes[k][lane];
-            if (depth + lowests[k][lane] < 0)
-                steps = {total,           true,        false,
-                         16 / halves * i, 16 / halves, std::size_t(from_end ? end : depth)};
+        for (std::size_t i = 0; i < width && !(steps.dips && !from_end); ++i) {
+            const std::size_t lane = i % blocks * 16 + i / blocks;
+            const std::int64_t end = depth + changes[lane];
+            if (depth + lowests[lane] < 0)
+                steps = {s.total, true, false, 16 * i, 16, std::size_t(from_end ? end : depth)};
             depth = end;
         }
         return steps;
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
-    // the stretch and a single compare, the fewest operations per character.
+    // the stretch and a single compare, the fewest operations per character; as bytes, two
+    // vectors of UTF-16 units demoted into one, where that is one operation.
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
-        const units du;
-        const auto open_paren = hn::Set(du, '(');
-        auto lowest = hn::Xor(load(du, stretch), open_paren);
+        using lanes = std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units>;
+        const lanes dl;
+        const auto unit_row = [&](std::size_t i) {
+            if constexpr (utf16 && demoted)
+                return hn::BitCast(dl, narrow(load(stretch + i), load(stretch + i + width / 2)));
+            else
+                return hn::BitCast(dl, load(stretch + i));
+        };
+        const auto open_paren = hn::Set(dl, '(');
+        auto lowest = hn::Xor(unit_row(0), open_paren);
 #pragma GCC unroll 32
-        for (std::size_t i = hn::Lanes(du); i < length; i += hn::Lanes(du))
-            lowest = hn::Min(lowest, hn::Xor(load(du, stretch + i), open_paren));
-        return !hn::AllFalse(du, hn::Lt(lowest, hn::Set(du, 2)));
+        for (std::size_t i = hn::Lanes(dl); i < length; i += hn::Lanes(dl))
+            lowest = hn::Min(lowest, hn::Xor(unit_row(i), open_paren));
+        return !hn::AllFalse(dl, hn::Lt(lowest, hn::Set(dl, 2)));
     }
 };
 
