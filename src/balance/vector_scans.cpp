@@ -47,28 +47,21 @@ template <class D, class CharT> struct vector_blocks
         return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
 
-    // Two vectors of UTF-16 units as one of bytes, any unit past 0xFF made one that is neither "("
-    // nor ")": demoted, or else capped and joined lane by lane, which interleaves them.
-    static bytes narrow(hn::Vec<units> first, hn::Vec<units> second)
+    // A row of bytes: for UTF-16, a vector of units from each of first and second, any unit past
+    // 0xFF made a byte that is neither "(" nor ")"; demoted, or else capped and joined lane by
+    // lane, which interleaves them.
+    static bytes row(const CharT *first, const CharT *second)
     {
-        if constexpr (demoted) {
-            const hn::Repartition<std::int16_t, D> di;
-            return hn::ReorderDemote2To(D(), hn::BitCast(di, first), hn::BitCast(di, second));
-        } else {
-            const auto cap = hn::Set(units(), 0xFF);
-            return hn::BitCast(D(),
-                               hn::Or(hn::Min(first, cap), hn::ShiftLeft<8>(hn::Min(second, cap))));
-        }
-    }
-
-    // Row i of the chunk as bytes.
-    static bytes row(const CharT *chunk, std::size_t i)
-    {
-        const CharT *p = chunk + i * width;
-        if constexpr (utf16)
-            return narrow(load(p), load(p + width / 2));
+        const hn::Repartition<std::int16_t, D> di;
+        const auto cap = hn::Set(units(), 0xFF);
+        if constexpr (!utf16)
+            return hn::BitCast(D(), load(first));
+        else if constexpr (demoted)
+            return hn::ReorderDemote2To(D(), hn::BitCast(di, load(first)),
+                                        hn::BitCast(di, load(second)));
         else
-            return hn::BitCast(D(), load(p));
+            return hn::BitCast(D(), hn::Or(hn::Min(load(first), cap),
+                                           hn::ShiftLeft<8>(hn::Min(load(second), cap))));
     }
 
     // Each character becomes +1 for "(", -1 for ")" and 0 for anything else.
@@ -77,24 +70,6 @@ template <class D, class CharT> struct vector_blocks
         const D d;
         return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
                        hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
-    }
-
-    // The transpose's first stage, on rows x and y as they are read: the first 8 bytes of each of
-    // their blocks interleaved, then the last 8. Without ReorderDemote2To (Highway 1.0.3), UTF-16
-    // is narrowed here, lane by lane as the stage interleaves: three operations more a row than one
-    // demotion (two minimums, a shift and an or, for the stage's one interleave).
-    static void first_stage(const CharT *chunk, std::size_t x, std::size_t y, bytes &low,
-                            bytes &high)
-    {
-        if constexpr (utf16 && !demoted) {
-            const auto join = [&](std::size_t at) {
-                return steps_of(narrow(load(chunk + x * width + at), load(chunk + y * width + at)));
-            };
-            low = join(0), high = join(width / 2);
-        } else {
-            const bytes a = steps_of(row(chunk, x)), b = steps_of(row(chunk, y));
-            low = hn::InterleaveLower(D(), a, b), high = hn::InterleaveUpper(D(), a, b);
-        }
     }
 
     // One stage of the transpose, in place, on a half of the rows: pairs rows i and i + distance in
@@ -124,14 +99,10 @@ template <class D, class CharT> struct vector_blocks
     // halves' vector takes the even blocks of each, the second the odd ones.
     static void in_text_order(bytes &first, bytes &second)
     {
-        if constexpr (blocks > 2) { // the even blocks of each vector into its lower half
+        static_assert(blocks <= 4);
+        if constexpr (blocks == 4) { // blocks 0, 2, 1 and 3: the even ones into the lower half
             const hn::Repartition<std::int64_t, D> d64;
-            alignas(64) std::int64_t from[2 * blocks];
-            for (std::size_t lane = 0; lane < 2 * blocks; ++lane) {
-                const std::size_t to = lane / 2; // the block
-                from[lane] =
-                    std::int64_t((to < blocks / 2 ? 2 * to : 2 * to - blocks + 1) * 2 + lane % 2);
-            }
+            alignas(64) static constexpr std::int64_t from[8] = {0, 1, 4, 5, 2, 3, 6, 7};
             const auto order = hn::SetTableIndices(d64, from);
             first = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, first), order));
             second = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, second), order));
@@ -157,8 +128,19 @@ template <class D, class CharT> struct vector_blocks
         // through: so one half is done with while the other waits, and few registers spill.
         bytes v[rows], change[2], lowest[2];
 #pragma GCC unroll 16
-        for (std::size_t i = 0; i < rows / 2; ++i)
-            first_stage(chunk, reverse(i), reverse(i + rows / 2), v[i], v[i + rows / 2]);
+        for (std::size_t i = 0; i < rows / 2; ++i) {
+            const CharT *x = chunk + reverse(i) * width, *y = chunk + reverse(i + rows / 2) * width;
+            if constexpr (utf16 &&
+                          !demoted) { // narrowed here, lane by lane as the stage interleaves
+                v[i] = steps_of(row(x, y));
+                v[i + rows / 2] = steps_of(row(x + width / 2, y + width / 2));
+            } else {
+                const bytes a = steps_of(row(x, x + width / 2)),
+                            b = steps_of(row(y, y + width / 2));
+                v[i] = hn::InterleaveLower(d, a, b);
+                v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
+            }
+        }
         // Running sums in signed bytes (SSSE3 takes four instructions for their minimum, but an
         // unsigned sum biased by 0x80 would cost every other target more).
         for (std::size_t h = 0; h < 2; ++h) {
@@ -184,7 +166,9 @@ template <class D, class CharT> struct vector_blocks
                                                          hn::SumsOf8(biased)))) -
                           0x80 * int(width);
         // The hint: no segment moves or dips, and the last row holds no parenthesis.
-        const bytes any = hn::Or(hn::Or(whole, low), steps_of(row(chunk, rows - 1)));
+        const bytes any = hn::Or(
+            hn::Or(whole, low),
+            steps_of(row(chunk + (rows - 1) * width, chunk + (rows - 1) * width + width / 2)));
         // Built whole: a constructor of its own would not be compiled for this target.
         return {whole, low, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
@@ -259,13 +243,11 @@ template <class D, class CharT> struct vector_blocks
     // vectors of UTF-16 units demoted into one, where that is one operation.
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
-        using lanes = std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units>;
-        const lanes dl;
+        const std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units> dl;
         const auto unit_row = [&](std::size_t i) {
-            if constexpr (utf16 && demoted)
-                return hn::BitCast(dl, narrow(load(stretch + i), load(stretch + i + width / 2)));
-            else
-                return hn::BitCast(dl, load(stretch + i));
+            return hn::BitCast(dl, demoted
+                                       ? hn::BitCast(D(), row(stretch + i, stretch + i + width / 2))
+                                       : hn::BitCast(D(), load(stretch + i)));
         };
         const auto open_paren = hn::Set(dl, '(');
         auto lowest = hn::Xor(unit_row(0), open_paren);
