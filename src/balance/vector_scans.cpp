@@ -141,6 +141,7 @@ template <class D, class CharT> struct vector_blocks
                 v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
             }
         }
+        const bytes last_rows = hn::Or(v[rows / 2 - 1], v[rows - 1]); // rows 14 and 15
         // Running sums in signed bytes (SSSE3 takes four instructions for their minimum, but an
         // unsigned sum biased by 0x80 would cost every other target more).
         for (std::size_t h = 0; h < 2; ++h) {
@@ -165,10 +166,8 @@ template <class D, class CharT> struct vector_blocks
         const int total = int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(),
                                                          hn::SumsOf8(biased)))) -
                           0x80 * int(width);
-        // The hint: no segment moves or dips, and the last row holds no parenthesis.
-        const bytes any = hn::Or(
-            hn::Or(whole, low),
-            steps_of(row(chunk + (rows - 1) * width, chunk + (rows - 1) * width + width / 2)));
+        // The hint: no segment moves or dips, and the last two rows hold no parenthesis.
+        const bytes any = hn::Or(hn::Or(whole, low), last_rows);
         // Built whole: a constructor of its own would not be compiled for this target.
         return {whole, low, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
@@ -180,7 +179,11 @@ template <class D, class CharT> struct vector_blocks
         const D d;
         // Across the blocks: the blocks before each one in its row, and the row's whole change.
         bytes before = hn::Zero(d), row = change;
-        if constexpr (blocks > 1) {
+        if constexpr (blocks == 2) { // block 0 moved up, zeros coming in; the sum in both
+            before = hn::ConcatLowerLower(d, change, before);
+            row = hn::Add(change, before);
+            row = hn::ConcatUpperUpper(d, row, row);
+        } else if constexpr (blocks > 2) {
             const hn::Repartition<std::int64_t, D> d64;
             const auto lane = hn::Iota(d64, 0);
             const auto moved = [&](bytes v, std::int64_t by) { // by lanes up, zeros coming in
