@@ -38,8 +38,7 @@ template <class D, class CharT> struct vector_blocks
     static constexpr bool utf16 = sizeof(CharT) == 2;
     using units = hn::Repartition<std::make_unsigned_t<CharT>, D>; // a character a lane
     using bytes = hn::Vec<D>;
-    // UTF-16 is narrowed in one operation by ReorderDemote2To, which packs each block of two
-    // vectors on every target built here; Highway has it from 16-bit lanes to 8 only since 1.0.5.
+    // Highway has ReorderDemote2To from 16-bit lanes to 8 since 1.0.5: one packing in each block.
     static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0 || HWY_PATCH >= 5;
 
     static hn::Vec<units> load(const CharT *p)
@@ -47,9 +46,8 @@ template <class D, class CharT> struct vector_blocks
         return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
 
-    // A row of bytes: for UTF-16, a vector of units from each of first and second, any unit past
-    // 0xFF made a byte that is neither "(" nor ")"; demoted, or else capped and joined lane by
-    // lane, which interleaves them.
+    // A row of bytes; for UTF-16, from a vector of units at each of first and second, demoted or
+    // else capped at 0xFF and joined lane by lane (interleaved), so that no other unit reads "(".
     static bytes row(const CharT *first, const CharT *second)
     {
         const hn::Repartition<std::int16_t, D> di;
@@ -81,8 +79,7 @@ template <class D, class CharT> struct vector_blocks
         for (std::size_t i = 0; i < rows / 2; ++i) {
             if ((i & distance) != 0)
                 continue;
-            const auto a = hn::BitCast(dl, v[i]);
-            const auto b = hn::BitCast(dl, v[i + distance]);
+            const auto a = hn::BitCast(dl, v[i]), b = hn::BitCast(dl, v[i + distance]);
             v[i] = hn::BitCast(D(), hn::InterleaveLower(dl, a, b));
             v[i + distance] = hn::BitCast(D(), hn::InterleaveUpper(dl, a, b));
         }
@@ -95,11 +92,9 @@ template <class D, class CharT> struct vector_blocks
         return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
     }
 
-    // UTF-16's halves of segments, in the halves of the rows, put into text order: the first
-    // halves' vector takes the even blocks of each, the second the odd ones.
+    // UTF-16's halves of segments put in text order: the first halves take each's even blocks.
     static void in_text_order(bytes &first, bytes &second)
     {
-        static_assert(blocks <= 4);
         if constexpr (blocks == 4) { // blocks 0, 2, 1 and 3: the even ones into the lower half
             const hn::Repartition<std::int64_t, D> d64;
             alignas(64) static constexpr std::int64_t from[8] = {0, 1, 4, 5, 2, 3, 6, 7};
@@ -123,15 +118,14 @@ template <class D, class CharT> struct vector_blocks
     static sums sum(const CharT *chunk)
     {
         const D d;
-        // The transpose's first stage pairs rows i and i + 8 as they are read. The other three stay
-        // within a half of the rows, a segment's first 8 bytes or its last 8, which is then run
-        // through: so one half is done with while the other waits, and few registers spill.
+        // The transpose's first stage pairs rows i and i + 8 as they are read; the other three stay
+        // in a half of the rows (a segment's first 8 bytes or last 8), so that few registers spill.
         bytes v[rows], change[2], lowest[2];
 #pragma GCC unroll 16
         for (std::size_t i = 0; i < rows / 2; ++i) {
             const CharT *x = chunk + reverse(i) * width, *y = chunk + reverse(i + rows / 2) * width;
-            if constexpr (utf16 &&
-                          !demoted) { // narrowed here, lane by lane as the stage interleaves
+            // Without a demotion, UTF-16 is narrowed lane by lane as this stage interleaves.
+            if constexpr (utf16 && !demoted) {
                 v[i] = steps_of(row(x, y));
                 v[i + rows / 2] = steps_of(row(x + width / 2, y + width / 2));
             } else {
@@ -142,8 +136,7 @@ template <class D, class CharT> struct vector_blocks
             }
         }
         const bytes last_rows = hn::Or(v[rows / 2 - 1], v[rows - 1]); // rows 14 and 15
-        // Running sums in signed bytes (SSSE3 takes four instructions for their minimum, but an
-        // unsigned sum biased by 0x80 would cost every other target more).
+        // Running sums in signed bytes (SSSE3 builds their minimum: a bias would cost others more).
         for (std::size_t h = 0; h < 2; ++h) {
             bytes *part = v + h * rows / 2;
             interleave<std::uint16_t, 4>(part);
@@ -162,45 +155,35 @@ template <class D, class CharT> struct vector_blocks
         const bytes low = hn::Min(lowest[0], hn::Add(change[0], lowest[1]));
         // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
         const hn::Repartition<std::uint8_t, D> du;
-        const auto biased = hn::Xor(hn::BitCast(du, whole), hn::Set(du, 0x80));
-        const int total = int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(),
-                                                         hn::SumsOf8(biased)))) -
-                          0x80 * int(width);
-        // The hint: no segment moves or dips, and the last two rows hold no parenthesis.
+        const auto sums8 = hn::SumsOf8(hn::Xor(hn::BitCast(du, whole), hn::Set(du, 0x80)));
+        const int total =
+            int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(), sums8)));
+        // The hint: no segment moves or dips, and the last two rows hold no parenthesis. Built
+        // whole: a constructor of its own would not be compiled for this target.
         const bytes any = hn::Or(hn::Or(whole, low), last_rows);
-        // Built whole: a constructor of its own would not be compiled for this target.
-        return {whole, low, total, hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
+        return {whole, low, total - 0x80 * int(width), hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
 
-    // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of the
-    // segments before it.
+    // Each segment's depth at its start less the chunk's (the segments before it), in bytes.
     static bytes starts(bytes change)
     {
         const D d;
-        // Across the blocks: the blocks before each one in its row, and the row's whole change.
+        // Across the blocks: the blocks before each one in its row, and the row's whole change; in
+        // pairs of blocks, then (with four) the lower pair's sum added to the upper pair.
         bytes before = hn::Zero(d), row = change;
-        if constexpr (blocks == 2) { // block 0 moved up, zeros coming in; the sum in both
-            before = hn::ConcatLowerLower(d, change, before);
-            row = hn::Add(change, before);
-            row = hn::ConcatUpperUpper(d, row, row);
-        } else if constexpr (blocks > 2) {
-            const hn::Repartition<std::int64_t, D> d64;
-            const auto lane = hn::Iota(d64, 0);
-            const auto moved = [&](bytes v, std::int64_t by) { // by lanes up, zeros coming in
-                const auto from_lane = hn::IndicesFromVec(
-                    d64, hn::Max(hn::Sub(lane, hn::Set(d64, by)), hn::Zero(d64)));
-                const auto up = hn::TableLookupLanes(hn::BitCast(d64, v), from_lane);
-                return hn::BitCast(d, hn::IfThenZeroElse(hn::Lt(lane, hn::Set(d64, by)), up));
+        if constexpr (blocks > 1) {
+            const auto both = [](bytes v) { // each pair's odd block in both of its blocks
+                return blocks == 2 ? v : hn::OddEvenBlocks(v, hn::SwapAdjacentBlocks(v));
             };
-            for (std::size_t k = 1; k < blocks; k *= 2)
-                row = hn::Add(row, moved(row, 2 * std::int64_t(k)));
+            row = hn::Add(change, blocks == 2
+                                      ? hn::ConcatLowerLower(d, change, before)
+                                      : hn::OddEvenBlocks(hn::SwapAdjacentBlocks(change), before));
+            if constexpr (blocks == 4)
+                row = hn::Add(row, hn::ConcatLowerLower(d, both(row), before));
             before = hn::Sub(row, change);
-            const auto last = hn::IndicesFromVec(
-                d64, hn::Add(hn::And(lane, hn::Set(d64, 1)), hn::Set(d64, 2 * (blocks - 1))));
-            row = hn::BitCast(d, hn::TableLookupLanes(hn::BitCast(d64, row), last));
+            row = hn::ConcatUpperUpper(d, both(row), both(row));
         }
-        // Down the rows, within each block.
-        bytes upto = row;
+        bytes upto = row; // then down the rows, within each block
         upto = hn::Add(upto, hn::ShiftLeftBytes<1>(d, upto));
         upto = hn::Add(upto, hn::ShiftLeftBytes<2>(d, upto));
         upto = hn::Add(upto, hn::ShiftLeftBytes<4>(d, upto));
@@ -242,21 +225,17 @@ template <class D, class CharT> struct vector_blocks
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
-    // the stretch and a single compare, the fewest operations per character; as bytes, two
-    // vectors of UTF-16 units demoted into one, where that is one operation.
+    // the stretch and a single compare; as bytes, where UTF-16 is demoted in one operation.
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         const std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units> dl;
-        const auto unit_row = [&](std::size_t i) {
-            return hn::BitCast(dl, demoted
-                                       ? hn::BitCast(D(), row(stretch + i, stretch + i + width / 2))
-                                       : hn::BitCast(D(), load(stretch + i)));
-        };
-        const auto open_paren = hn::Set(dl, '(');
-        auto lowest = hn::Xor(unit_row(0), open_paren);
+        auto lowest = hn::Not(hn::Zero(dl));
 #pragma GCC unroll 32
-        for (std::size_t i = hn::Lanes(dl); i < length; i += hn::Lanes(dl))
-            lowest = hn::Min(lowest, hn::Xor(unit_row(i), open_paren));
+        for (std::size_t i = 0; i < length; i += hn::Lanes(dl)) {
+            const auto text = demoted ? hn::BitCast(dl, row(stretch + i, stretch + i + width / 2))
+                                      : hn::BitCast(dl, load(stretch + i));
+            lowest = hn::Min(lowest, hn::Xor(text, hn::Set(dl, '(')));
+        }
         return !hn::AllFalse(dl, hn::Lt(lowest, hn::Set(dl, 2)));
     }
 };
@@ -270,8 +249,7 @@ template <class Blocks, bool back, class CharT>
                 : scan_forward<Blocks>(text, blocks, count);
 }
 
-// This target's scans.
-instruction_set_scans scans()
+instruction_set_scans scans() // this target's
 {
     using utf8 = vector_blocks<hn::ScalableTag<std::int8_t>, char>;
     using utf16 = vector_blocks<hn::ScalableTag<std::int8_t>, char16_t>;
