@@ -41,7 +41,7 @@ template <class D, class CharT> struct vector_blocks
     // Highway has ReorderDemote2To from 16-bit lanes to 8 since 1.0.5: one packing in each block.
     static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0 || HWY_PATCH >= 5;
 
-    static hn::Vec<units> load(const CharT *p)
+    static auto load(const CharT *p)
     {
         return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
@@ -198,7 +198,6 @@ template <class D, class CharT> struct vector_blocks
         const auto start = std::int64_t(count) - (from_end ? s.total : 0);
         if (start >= std::int64_t(size))
             return {s.total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
-
         // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
         // below the floor is in a segment whose start and lowest point are within 16 of the floor,
@@ -229,14 +228,16 @@ template <class D, class CharT> struct vector_blocks
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         const std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units> dl;
-        auto lowest = hn::Not(hn::Zero(dl));
+        const auto apart = [&](std::size_t i) { // from "(", as above
+            return hn::Xor(demoted ? hn::BitCast(dl, row(stretch + i, stretch + i + width / 2))
+                                   : hn::BitCast(dl, load(stretch + i)),
+                           hn::Set(dl, '('));
+        };
+        auto all = hn::Not(hn::Zero(dl)); // two vectors a step: a chain half as long
 #pragma GCC unroll 32
-        for (std::size_t i = 0; i < length; i += hn::Lanes(dl)) {
-            const auto text = demoted ? hn::BitCast(dl, row(stretch + i, stretch + i + width / 2))
-                                      : hn::BitCast(dl, load(stretch + i));
-            lowest = hn::Min(lowest, hn::Xor(text, hn::Set(dl, '(')));
-        }
-        return !hn::AllFalse(dl, hn::Lt(lowest, hn::Set(dl, 2)));
+        for (std::size_t i = 0; i < length; i += 2 * hn::Lanes(dl))
+            all = hn::Min(all, hn::Min(apart(i), apart(i + hn::Lanes(dl))));
+        return !hn::AllFalse(dl, hn::Lt(all, hn::Set(dl, 2)));
     }
 };
 
@@ -265,7 +266,6 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace balance::detail {
-
 namespace {
 
 // Whether this processor runs Highway's code for `target`, asked here, as Highway's own choice is
