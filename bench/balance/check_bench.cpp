@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -120,24 +121,6 @@ const std::vector<text_case> cases = {
 // one machine.
 const balance::detail::instruction_set_scans *chosen = nullptr;
 
-const char *name_of(balance::detail::instructions set)
-{
-    using balance::detail::instructions;
-    switch (set) {
-    case instructions::portable:
-        return "portable";
-    case instructions::ssse3:
-        return "ssse3";
-    case instructions::sse4:
-        return "sse4";
-    case instructions::avx2:
-        return "avx2";
-    case instructions::avx512:
-        return "avx512";
-    }
-    return "?";
-}
-
 // Takes --scans=NAME out of the arguments; false if NAME is not usable here.
 bool choose_scans(int &argc, char **argv)
 {
@@ -147,12 +130,12 @@ bool choose_scans(int &argc, char **argv)
         if (std::strncmp(argv[i], "--scans=", 8) != 0)
             continue;
         const auto named = std::find_if(usable.begin(), usable.end(), [&](const auto &scans) {
-            return std::strcmp(name_of(scans.set), argv[i] + 8) == 0;
+            return strcasecmp(scans.name, argv[i] + 8) == 0;
         });
         if (named == usable.end()) {
             std::fprintf(stderr, "check_bench: no usable scans named %s; usable:", argv[i] + 8);
             for (const auto &scans : usable)
-                std::fprintf(stderr, " %s", name_of(scans.set));
+                std::fprintf(stderr, " %s", scans.name);
             std::fprintf(stderr, "\n");
             return false;
         }
@@ -253,7 +236,7 @@ void register_text(const text_case &c, std::size_t size, const std::string &enco
 // A ratio's column is left empty where the benchmarks it needs were filtered out.
 void print_ratios(const bench::timing_reporter &times)
 {
-    std::printf("\nscans: %s\n", name_of(chosen->set));
+    std::printf("\nscans: %s\n", chosen->name);
     std::printf("%-24s %12s %12s %10s %13s %10s %14s %8s\n", "text", "check us", "read us",
                 "check/read", "portable/read", "literal/x", "check/(r+copy)", "vs 64KB");
     for (const char *encoding : {"utf8", "utf16"}) {
@@ -318,7 +301,7 @@ int run_paired(const char *sizes, int rounds)
         std::fprintf(stderr, "check_bench: --paired takes =64KB or =100MB, not %s\n", sizes);
         return 2;
     }
-    std::printf("\nscans: %s; the check and the read timed in turn\n", name_of(chosen->set));
+    std::printf("\nscans: %s; the check and the read timed in turn\n", chosen->name);
     std::printf("%-24s %12s %12s %10s %12s\n", "text", "check us", "read us", "check/read",
                 "median ratio");
     for (const char *encoding : {"utf8", "utf16"})

@@ -8,8 +8,8 @@
 // inside it, from running sums of +1 and -1 (scan_loop.h has the loop, portable_scans.cpp and
 // vector_scans.cpp the blocks). Only where it drops is the text walked character by character, to
 // the first ")" with no "(" before it. A text left with "(" open is scanned the same way back from
-// its end, counting the ")" that wait for their "(", to the last "(" left open. The best
-// instruction set this processor runs (portable C++, SSSE3, SSE4, AVX2 or AVX-512) is chosen once.
+// its end, counting the ")" that wait for their "(", to the last "(" left open. The vector scans
+// are built for every target Highway builds; the best one this processor runs is chosen once.
 #include "culprit.h"
 
 #include "instruction_sets.h"

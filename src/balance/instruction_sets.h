@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scans over whole blocks for each instruction set that they are built for, and the choice
-// among them: plain C++ that runs anywhere, and vector forms for x86 processors.
+// among them: plain C++ that runs anywhere, and the vector scans of each target Highway builds.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace balance::detail {
@@ -21,11 +22,10 @@ template <class CharT> struct scan_set
     scan forward, backward;
 };
 
-enum class instructions { portable, ssse3, sse4, avx2, avx512 };
-
 struct instruction_set_scans
 {
-    instructions set;
+    std::int64_t target; // Highway's bit for the target, 0 for the portable scans
+    const char *name;    // Highway's name for it, or "portable"
     scan_set<char> utf8;
     scan_set<char16_t> utf16;
 };

@@ -74,7 +74,8 @@ template <class CharT> struct portable_blocks
 } // namespace
 
 const instruction_set_scans portable_scans = {
-    instructions::portable,
+    0,
+    "portable",
     {block_size, scan_forward<portable_blocks<char>>, scan_backward<portable_blocks<char>>},
     {block_size, scan_forward<portable_blocks<char16_t>>,
      scan_backward<portable_blocks<char16_t>>}};

@@ -1,249 +1,220 @@
 // SPDX-FileCopyrightText: 2026 The Parentheses checker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The block scans in the vector instruction sets of x86 processors, and the choice among them.
+// The block scans, written once in Highway's portable operations and built for every target that
+// Highway builds (x86, Arm, POWER, RISC-V), and the choice among them.
 #include "instruction_sets.h"
 #include "scan_loop.h"
 
-#include <hwy/detect_compiler_arch.h>
-#if !HWY_ARCH_X86
-#define HWY_COMPILE_ONLY_SCALAR // only x86's sets are chosen among below: build no vector code
-#endif
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "vector_scans.cpp"
 #include <algorithm>
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
-#include <tuple>
-#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace balance::detail::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Every vector target holds a multiple of 16 bytes. Highway's fallbacks, the one-lane scalar target
-// and the emulated vectors, build nothing here: the portable code serves instead.
-#if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
-
-using bytes_tag = hn::ScalableTag<std::int8_t>;
-using bytes = hn::Vec<bytes_tag>;
+// A chunk is `rows` rows of one vector of bytes. The transpose below turns each 16-byte block of
+// 16 rows around, so that byte lane r of block b then runs through the segment r * blocks + b of
+// the chunk, and each segment's change of depth and lowest point are one add and one min a row
+// for all segments at once. A row of UTF-16 is two vectors of units, narrowed to bytes in each
+// 16-byte block: its first 8 bytes from the first vector, its last 8 from the second, so that a
+// block holds the halves of two segments, which the chunk's sums then put in place.
 inline constexpr std::size_t rows = 16;
-inline constexpr std::size_t blocks_in_row = hn::MaxLanes(bytes_tag()) / 16; // of 16 bytes each
 
-// A row of the text's characters as bytes. UTF-16 units are packed with saturation, so that any
-// unit other than "(" and ")" becomes a byte that is neither. Packing works within 16-byte
-// blocks, each taking 8 units from either vector: in_text_order puts each segment's halves back
-// in place, once a chunk on its sums rather than on every row.
-inline bytes row_at(const char *p)
+#if HWY_TARGET == HWY_SCALAR // Highway's one-lane fallback, which has no blocks
+instruction_set_scans scans()
 {
-    return hn::LoadU(bytes_tag(), reinterpret_cast<const std::int8_t *>(p));
+    return portable_scans;
 }
-inline bytes row_at(const char16_t *p)
-{
-    const hn::Repartition<std::int16_t, bytes_tag> units;
-    const auto first = hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p)).raw;
-    const auto second =
-        hn::LoadU(units, reinterpret_cast<const std::int16_t *>(p) + hn::Lanes(units)).raw;
-    // Highway's targets are bits, a better one lower: every AVX-512 target (AVX3 and those that add
-    // to it, as AVX3_ZEN4 and AVX3_SPR) takes AVX3's code, here and below.
-#if HWY_TARGET <= HWY_AVX3
-    return bytes{_mm512_packs_epi16(first, second)};
-#elif HWY_TARGET <= HWY_AVX2
-    return bytes{_mm256_packs_epi16(first, second)};
 #else
-    return bytes{_mm_packs_epi16(first, second)};
-#endif
-}
 
-// The other moves across blocks. rows_of gives each segment the change of the blocks before it
-// in its row, and the row's whole change.
-#if HWY_TARGET <= HWY_AVX3
-template <class V> void in_text_order(V &first, V &second)
+template <class D, class CharT> struct vector_blocks
 {
-    const auto a = _mm512_shuffle_i64x2(first.raw, second.raw, 0x88); // blocks 0, 2 and 0, 2
-    second = V{_mm512_shuffle_i64x2(first.raw, second.raw, 0xDD)};    // blocks 1, 3 and 1, 3
-    first = V{a};
-}
-inline void rows_of(bytes change, bytes &before, bytes &row)
-{
-    // Moved up by one block, then by two, zeros coming in.
-    auto upto = _mm512_add_epi8(change.raw, _mm512_alignr_epi64(change.raw, __m512i{}, 6));
-    upto = _mm512_add_epi8(upto, _mm512_alignr_epi64(upto, __m512i{}, 4));
-    before = bytes{_mm512_sub_epi8(upto, change.raw)};
-    row = bytes{_mm512_shuffle_i64x2(upto, upto, 0xFF)};
-}
-#elif HWY_TARGET <= HWY_AVX2
-template <class V> void in_text_order(V &first, V &second)
-{
-    const auto a = _mm256_permute2x128_si256(first.raw, second.raw, 0x20);
-    second = V{_mm256_permute2x128_si256(first.raw, second.raw, 0x31)};
-    first = V{a};
-}
-inline void rows_of(bytes change, bytes &before, bytes &row)
-{
-    before = bytes{_mm256_permute2x128_si256(change.raw, change.raw, 0x08)}; // block 0 up, 0 in
-    const auto upto = _mm256_add_epi8(change.raw, before.raw);
-    row = bytes{_mm256_permute2x128_si256(upto, upto, 0x11)};
-}
-#else // a block a vector: in order, and a row in one block
-template <class V> void in_text_order(V &, V &) {}
-inline void rows_of(bytes change, bytes &before, bytes &row)
-{
-    before = hn::Zero(bytes_tag()), row = change;
-}
-#endif
+    static constexpr std::size_t width = hn::MaxLanes(D()); // bytes in a row
+    static constexpr std::size_t blocks = width / 16;
+    static constexpr std::size_t size = rows * width;
+    static constexpr bool utf16 = sizeof(CharT) == 2;
+    using units = hn::Repartition<std::make_unsigned_t<CharT>, D>; // a character a lane
+    using bytes = hn::Vec<D>;
+    // Highway has ReorderDemote2To from 16-bit lanes to 8 since 1.0.5: one packing in each block.
+    static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0 || HWY_PATCH >= 5;
 
-// One stage of transposing each block's 16 x 16 bytes, in place, on a half of the rows: pairs rows
-// i and i + distance in Lane-wide parts.
-template <class Lane, std::size_t distance> void interleave(bytes *v)
-{
-    const hn::Repartition<Lane, bytes_tag> d;
-    for (std::size_t i = 0; i < rows / 2; ++i) {
-        if ((i & distance) != 0)
-            continue;
-        const auto a = hn::BitCast(d, v[i]);
-        const auto b = hn::BitCast(d, v[i + distance]);
-        v[i] = hn::BitCast(bytes_tag(), hn::InterleaveLower(d, a, b));
-        v[i + distance] = hn::BitCast(bytes_tag(), hn::InterleaveUpper(d, a, b));
+    static auto load(const CharT *p)
+    {
+        return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
-}
 
-// The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
-// reverse(i) into place i puts them back in order.
-constexpr std::size_t reverse(std::size_t i)
-{
-    return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
-}
+    // A row of bytes; for UTF-16, from a vector of units at each of first and second, demoted or
+    // else capped at 0xFF and joined lane by lane (interleaved), so that no other unit reads "(".
+    static bytes row(const CharT *first, const CharT *second)
+    {
+        const hn::Repartition<std::int16_t, D> di;
+        const auto cap = hn::Set(units(), 0xFF);
+        if constexpr (!utf16)
+            return hn::BitCast(D(), load(first));
+        else if constexpr (demoted)
+            return hn::ReorderDemote2To(D(), hn::BitCast(di, load(first)),
+                                        hn::BitCast(di, load(second)));
+        else
+            return hn::BitCast(D(), hn::Or(hn::Min(load(first), cap),
+                                           hn::ShiftLeft<8>(hn::Min(load(second), cap))));
+    }
 
-template <class CharT> struct vector_blocks
-{
-    // A chunk is `rows` rows of a vector each. After the transpose, byte lane r of block b holds
-    // the 16 consecutive characters of the segment r * blocks_in_row + b, so that each segment's
-    // change of depth and lowest point are one add and one min a row for all segments at once.
-    static constexpr std::size_t size = rows * hn::MaxLanes(bytes_tag());
+    // Each character becomes +1 for "(", -1 for ")" and 0 for anything else.
+    static bytes steps_of(bytes text)
+    {
+        const D d;
+        return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
+                       hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+    }
 
-    // What a chunk does to any depth: each segment's change and lowest point, and its own change.
+    // One stage of the transpose, in place, on a half of the rows: pairs rows i and i + distance in
+    // Lane-wide parts.
+    template <class Lane, std::size_t distance> static void interleave(bytes *v)
+    {
+        const hn::Repartition<Lane, D> dl;
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < rows / 2; ++i) {
+            if ((i & distance) != 0)
+                continue;
+            const auto a = hn::BitCast(dl, v[i]), b = hn::BitCast(dl, v[i + distance]);
+            v[i] = hn::BitCast(D(), hn::InterleaveLower(dl, a, b));
+            v[i + distance] = hn::BitCast(D(), hn::InterleaveUpper(dl, a, b));
+        }
+    }
+
+    // The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
+    // reverse(i) into place i puts them back in order.
+    static constexpr std::size_t reverse(std::size_t i)
+    {
+        return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
+    }
+
+    // UTF-16's halves of segments put in text order: the first halves take each's even blocks.
+    static void in_text_order(bytes &first, bytes &second)
+    {
+        if constexpr (blocks == 4) { // blocks 0, 2, 1 and 3: the even ones into the lower half
+            const hn::Repartition<std::int64_t, D> d64;
+            alignas(64) static constexpr std::int64_t from[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+            const auto order = hn::SetTableIndices(d64, from);
+            first = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, first), order));
+            second = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, second), order));
+        }
+        const bytes even = hn::ConcatLowerLower(D(), second, first);
+        second = hn::ConcatUpperUpper(D(), second, first), first = even;
+    }
+
+    // What a chunk does to any depth: each segment's change and lowest point (counting its start,
+    // where the scan back may find its "("), the chunk's change, and a hint of plain text.
     struct sums
     {
         bytes change, lowest;
         int total;
-        bool plain; // the hint below: plain text may follow
+        bool plain;
     };
-
-    // Each character of a row becomes +1 for "(", -1 for ")" and 0 for anything else. With AVX-512,
-    // whose compares give masks, by a table lookup: past XOR with 0x28 and adding 0x7E with
-    // saturation, only "(" and ")" stay below 0x80 (at 0x7E and 0x7F), and the lookup gives 0 at
-    // 0x80 or more. Elsewhere ")" less "(" from compares, leaving the shuffles free.
-    static bytes steps_of(const CharT *row)
-    {
-        const bytes_tag d;
-        const auto text = row_at(row);
-#if HWY_TARGET <= HWY_AVX3
-        const hn::Repartition<std::uint8_t, bytes_tag> du;
-        alignas(16) static constexpr std::int8_t step[16] = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 1, -1};
-        const auto index =
-            hn::SaturatedAdd(hn::Xor(hn::BitCast(du, text), hn::Set(du, 0x28)), hn::Set(du, 0x7E));
-        return hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
-#else
-        return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
-                       hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
-#endif
-    }
 
     static sums sum(const CharT *chunk)
     {
-        const bytes_tag d;
-        const hn::Repartition<std::uint8_t, bytes_tag> du;
-        // The transpose's first stage pairs rows i and i + 8 as they are read. The other three stay
-        // within a half of the rows, each segment's first 8 characters or its last 8, which is then
-        // run through: so one half is done with while the other waits, and few registers spill.
-        bytes v[rows];
+        const D d;
+        // The transpose's first stage pairs rows i and i + 8 as they are read; the other three stay
+        // in a half of the rows (a segment's first 8 bytes or last 8), so that few registers spill.
+        bytes v[rows], change[2], lowest[2];
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < rows / 2; ++i) {
-            const bytes a = steps_of(chunk + reverse(i) * hn::Lanes(d));
-            const bytes b = steps_of(chunk + reverse(i + rows / 2) * hn::Lanes(d));
-            v[i] = hn::InterleaveLower(d, a, b);
-            v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
-        }
-        // SSSE3 has a minimum of unsigned bytes only: there the running sums are biased by 0x80,
-        // which cancels out where two of them are added. Elsewhere the bias is 0, compiled away.
-        using sum_lane = std::conditional_t<HWY_TARGET == HWY_SSSE3, std::uint8_t, std::int8_t>;
-        const hn::Repartition<sum_lane, bytes_tag> ds;
-        const auto bias = hn::Set(ds, sum_lane(std::is_signed_v<sum_lane> ? 0 : 0x80));
-        hn::Vec<decltype(ds)> half_change[2], half_low[2];
-        for (std::size_t h = 0; h < 2; ++h) {
-            bytes *half = v + h * rows / 2;
-            interleave<std::uint16_t, 4>(half);
-            interleave<std::uint32_t, 2>(half);
-            interleave<std::uint64_t, 1>(half);
-            half_change[h] = hn::Xor(hn::BitCast(ds, half[0]), bias);
-            half_low[h] = half_change[h];
-            for (std::size_t i = 1; i < rows / 2; ++i) {
-                half_change[h] = hn::Add(half_change[h], hn::BitCast(ds, half[i]));
-                half_low[h] = hn::Min(half_low[h], half_change[h]);
+            const CharT *x = chunk + reverse(i) * width, *y = chunk + reverse(i + rows / 2) * width;
+            // Without a demotion, UTF-16 is narrowed lane by lane as this stage interleaves.
+            if constexpr (utf16 && !demoted) {
+                v[i] = steps_of(row(x, y));
+                v[i + rows / 2] = steps_of(row(x + width / 2, y + width / 2));
+            } else {
+                const bytes a = steps_of(row(x, x + width / 2)),
+                            b = steps_of(row(y, y + width / 2));
+                v[i] = hn::InterleaveLower(d, a, b);
+                v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
             }
         }
-        if constexpr (sizeof(CharT) == 2)
-            in_text_order(half_change[0], half_change[1]), in_text_order(half_low[0], half_low[1]);
-        const bytes change = hn::BitCast(d, hn::Add(half_change[0], half_change[1]));
-        // The lowest point counts the segment's start too, where the scan back may find its "(".
-        const auto second_low = hn::Xor(hn::Add(half_change[0], half_low[1]), bias);
-        const bytes lowest =
-            hn::BitCast(d, hn::Xor(hn::Min(hn::Min(half_low[0], bias), second_low), bias));
-
-        // The chunk's change: the segments' changes, each within 16 of 0, summed biased as bytes.
-        const hn::Repartition<std::uint64_t, bytes_tag> d64;
-        const auto biased = hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80));
+        const bytes last_rows = hn::Or(v[rows / 2 - 1], v[rows - 1]); // rows 14 and 15
+        // Running sums in signed bytes (SSSE3 builds their minimum: a bias would cost others more).
+        for (std::size_t h = 0; h < 2; ++h) {
+            bytes *part = v + h * rows / 2;
+            interleave<std::uint16_t, 4>(part);
+            interleave<std::uint32_t, 2>(part);
+            interleave<std::uint64_t, 1>(part);
+            change[h] = lowest[h] = hn::Zero(d);
+#pragma GCC unroll 16
+            for (std::size_t i = 0; i < rows / 2; ++i) {
+                change[h] = hn::Add(change[h], part[i]);
+                lowest[h] = hn::Min(lowest[h], change[h]);
+            }
+        }
+        if constexpr (utf16 && blocks > 1)
+            in_text_order(change[0], change[1]), in_text_order(lowest[0], lowest[1]);
+        const bytes whole = hn::Add(change[0], change[1]);
+        const bytes low = hn::Min(lowest[0], hn::Add(change[0], lowest[1]));
+        // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
+        const hn::Repartition<std::uint8_t, D> du;
+        const auto sums8 = hn::SumsOf8(hn::Xor(hn::BitCast(du, whole), hn::Set(du, 0x80)));
         const int total =
-            int(hn::GetLane(hn::SumOfLanes(d64, hn::SumsOf8(biased)))) - 0x80 * int(hn::Lanes(d));
-        // A hint of plain text, cheaper than looking at every row: no segment changes the depth or
-        // dips, and the last row holds no parenthesis.
-        const bytes last_row = steps_of(chunk + (rows - 1) * hn::Lanes(d));
-        const bytes hint = hn::Or(hn::Or(change, lowest), last_row);
-        return {change, lowest, total, hn::AllTrue(d, hn::Eq(hint, hn::Zero(d)))};
+            int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(), sums8)));
+        // The hint: no segment moves or dips, and the last two rows hold no parenthesis. Built
+        // whole: a constructor of its own would not be compiled for this target.
+        const bytes any = hn::Or(hn::Or(whole, low), last_rows);
+        return {whole, low, total - 0x80 * int(width), hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
 
-    static block_steps no_dip(const sums &s)
+    // Each segment's depth at its start less the chunk's (the segments before it), in bytes.
+    static bytes starts(bytes change)
     {
-        return {
-            .change = s.total, .dips = false, .plain = s.plain, .from = 0, .length = 0, .depth = 0};
+        const D d;
+        // Across the blocks: the blocks before each one in its row, and the row's whole change; in
+        // pairs of blocks, then (with four) the lower pair's sum added to the upper pair.
+        bytes before = hn::Zero(d), row = change;
+        if constexpr (blocks > 1) {
+            const auto both = [](bytes v) { // each pair's odd block in both of its blocks
+                return blocks == 2 ? v : hn::OddEvenBlocks(v, hn::SwapAdjacentBlocks(v));
+            };
+            row = hn::Add(change, blocks == 2
+                                      ? hn::ConcatLowerLower(d, change, before)
+                                      : hn::OddEvenBlocks(hn::SwapAdjacentBlocks(change), before));
+            if constexpr (blocks == 4)
+                row = hn::Add(row, hn::ConcatLowerLower(d, both(row), before));
+            before = hn::Sub(row, change);
+            row = hn::ConcatUpperUpper(d, both(row), both(row));
+        }
+        bytes upto = row; // then down the rows, within each block
+        upto = hn::Add(upto, hn::ShiftLeftBytes<1>(d, upto));
+        upto = hn::Add(upto, hn::ShiftLeftBytes<2>(d, upto));
+        upto = hn::Add(upto, hn::ShiftLeftBytes<4>(d, upto));
+        upto = hn::Add(upto, hn::ShiftLeftBytes<8>(d, upto));
+        return hn::Add(hn::Sub(upto, row), before);
     }
 
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
     {
-        const bytes_tag d;
+        const D d;
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? s.total : 0);
         if (start >= std::int64_t(size))
-            return no_dip(s); // too few ")" to reach zero
-        // Each segment's depth at its start less the chunk's, in bytes that wrap: the changes of
-        // the blocks before it in its row, and of the rows before it.
-        bytes before, row_change;
-        rows_of(s.change, before, row_change);
-        bytes rows_upto = row_change;
-        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<1>(d, rows_upto));
-        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<2>(d, rows_upto));
-        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<4>(d, rows_upto));
-        rows_upto = hn::Add(rows_upto, hn::ShiftLeftBytes<8>(d, rows_upto));
-        const bytes at = hn::Add(hn::Sub(rows_upto, row_change), before);
-
+            return {s.total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
         // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
         // below the floor is in a segment whose start and lowest point are within 16 of the floor,
         // so neither has wrapped. Elsewhere a wrap can only raise a doubt, which is settled by
         // adding up the segments one by one in full integers.
-        const auto floor = std::int8_t(-std::clamp<std::int64_t>(start, -127, 112));
-        const auto doubt = hn::Lt(hn::Add(at, s.lowest), hn::Set(d, floor));
-        if (hn::AllFalse(d, doubt))
-            return no_dip(s);
-        alignas(64) std::int8_t changes[hn::MaxLanes(d)], lowests[hn::MaxLanes(d)];
+        const auto floor = hn::Set(d, std::int8_t(-std::clamp<std::int64_t>(start, -127, 112)));
+        if (hn::AllFalse(d, hn::Lt(hn::Add(starts(s.change), s.lowest), floor)))
+            return {s.total, false, s.plain, 0, 0, 0};
+        alignas(64) std::int8_t changes[width], lowests[width];
         hn::Store(s.change, d, changes);
         hn::Store(s.lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
-        block_steps steps = no_dip(s);
+        block_steps steps{s.total, false, s.plain, 0, 0, 0};
         std::int64_t depth = start;
-        for (std::size_t i = 0; i < hn::Lanes(d) && !(steps.dips && !from_end); ++i) {
-            const std::size_t lane = i % blocks_in_row * 16 + i / blocks_in_row;
+        for (std::size_t i = 0; i < width && !(steps.dips && !from_end); ++i) {
+            const std::size_t lane = i % blocks * 16 + i / blocks;
             const std::int64_t end = depth + changes[lane];
             if (depth + lowests[lane] < 0)
                 steps = {s.total, true, false, 16 * i, 16, std::size_t(from_end ? end : depth)};
@@ -253,79 +224,96 @@ template <class CharT> struct vector_blocks
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
-    // the stretch and a single compare, the fewest operations per character. As bytes, whose
-    // minimum SSSE3 has for unsigned ones: UTF-16 units are packed first.
+    // the stretch and a single compare; as bytes, where UTF-16 is demoted in one operation.
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
-        const hn::Repartition<std::uint8_t, bytes_tag> d;
-        const auto open_paren = hn::Set(d, std::uint8_t('('));
-        auto lowest = hn::Xor(hn::BitCast(d, row_at(stretch)), open_paren);
+        const std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units> dl;
+        const auto apart = [&](std::size_t i) { // from "(", as above
+            return hn::Xor(demoted ? hn::BitCast(dl, row(stretch + i, stretch + i + width / 2))
+                                   : hn::BitCast(dl, load(stretch + i)),
+                           hn::Set(dl, '('));
+        };
+        auto all = hn::Not(hn::Zero(dl)); // two vectors a step: a chain half as long
 #pragma GCC unroll 32
-        for (std::size_t i = hn::Lanes(d); i < length; i += hn::Lanes(d))
-            lowest = hn::Min(lowest, hn::Xor(hn::BitCast(d, row_at(stretch + i)), open_paren));
-        return !hn::AllFalse(d, hn::Lt(lowest, hn::Set(d, std::uint8_t(2))));
+        for (std::size_t i = 0; i < length; i += 2 * hn::Lanes(dl))
+            all = hn::Min(all, hn::Min(apart(i), apart(i + hn::Lanes(dl))));
+        return !hn::AllFalse(dl, hn::Lt(all, hn::Set(dl, 2)));
     }
 };
 
 // Flattened, so that the chunk's sums are compiled into the loop, constants and all: the loop's
 // own template is built without this target's instructions and cannot take them in by itself.
-template <class CharT>
-[[gnu::flatten]] std::size_t forward(const CharT *text, std::size_t blocks, std::size_t &depth)
+template <class Blocks, bool back, class CharT>
+[[gnu::flatten]] std::size_t scan(const CharT *text, std::size_t blocks, std::size_t &count)
 {
-    return scan_forward<vector_blocks<CharT>>(text, blocks, depth);
+    return back ? scan_backward<Blocks>(text, blocks, count)
+                : scan_forward<Blocks>(text, blocks, count);
 }
 
-template <class CharT>
-[[gnu::flatten]] std::size_t backward(const CharT *text, std::size_t blocks, std::size_t &waiting)
+instruction_set_scans scans() // this target's
 {
-    return scan_backward<vector_blocks<CharT>>(text, blocks, waiting);
+    using utf8 = vector_blocks<hn::ScalableTag<std::int8_t>, char>;
+    using utf16 = vector_blocks<hn::ScalableTag<std::int8_t>, char16_t>;
+    return {HWY_TARGET,
+            hwy::TargetName(HWY_TARGET),
+            {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
+            {utf16::size, scan<utf16, false, char16_t>, scan<utf16, true, char16_t>}};
 }
-
-instruction_set_scans scans(instructions set)
-{
-    constexpr std::size_t size = vector_blocks<char>::size;
-    return {
-        set, {size, forward<char>, backward<char>}, {size, forward<char16_t>, backward<char16_t>}};
-}
-
-#endif // HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+#endif // HWY_TARGET == HWY_SCALAR
 
 } // namespace balance::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace balance::detail {
-
 namespace {
 
-// Highway's own run-time dispatch lives in its shared library, which does timing work as it loads
-// and so slows every start of the program; choosing among the few x86 instruction sets here needs
-// only the compiler's processor checks, and only for what the scans' code can hold: Highway's
-// targets also take in AES, PCLMUL, FMA and F16C, for operations that the scans do not use. The
-// portable set comes first, then each vector set that is built and that this processor runs.
-std::vector<instruction_set_scans> find_usable_scans()
+// Whether this processor runs Highway's code for `target`, asked here, as Highway's own choice is
+// in its library, which measures its timer as it loads, milliseconds at every start. The compiler's
+// baseline runs; x86's sets are asked only for what the scans' code can hold (not AES, PCLMUL, FMA
+// or F16C, which Highway's targets take in too). A target not known here is not chosen.
+bool runs(std::int64_t target)
 {
-    std::vector<instruction_set_scans> sets{portable_scans};
+    if ((target & HWY_ENABLED_BASELINE) != 0)
+        return true;
 #if HWY_ARCH_X86
     __builtin_cpu_init();
     const bool ssse3 = __builtin_cpu_supports("ssse3");
     const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2");
     const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
                       __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
-                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-                        __builtin_cpu_supports("avx512bw");
-    // Highway names each set's scans where they are built, and nullptr where they are not.
-    using scans_of = instruction_set_scans (*)(instructions);
-    const std::tuple<bool, instructions, scans_of> vector_sets[] = {
-        {ssse3, instructions::ssse3, HWY_CHOOSE_SSSE3(scans)},
-        {sse4, instructions::sse4, HWY_CHOOSE_SSE4(scans)},
-        {avx2, instructions::avx2, HWY_CHOOSE_AVX2(scans)},
-        {avx512, instructions::avx512, HWY_CHOOSE_AVX3(scans)}};
-    for (const auto &[runs, set, built] : vector_sets)
-        if (runs && built != nullptr)
-            sets.push_back(built(set));
+    const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                      __builtin_cpu_supports("avx512bw");
+    return target == HWY_SSSE3  ? ssse3
+           : target == HWY_SSE4 ? sse4
+           : target == HWY_AVX2 ? avx2
+                                : target == HWY_AVX3 && avx3;
+#else
+    return false;
 #endif
+}
+
+// Highway's list of the targets that it builds, as HWY_EXPORT makes it: entry i for the target
+// of bit first_bit + i (lower bits are better), nullptr where none is built; its fallback last.
+constexpr instruction_set_scans (*built[])() = {HWY_CHOOSE_TARGET_LIST(scans),
+                                                HWY_CHOOSE_FALLBACK(scans)};
+constexpr int first_bit = HWY_HIGHEST_TARGET_BIT + 1 - HWY_MAX_DYNAMIC_TARGETS;
+
+// The portable scans first, then each target that is built and that this processor runs, from the
+// worst to the best; a target whose scans are the portable ones is left out.
+std::vector<instruction_set_scans> find_usable_scans()
+{
+    std::vector<instruction_set_scans> sets{portable_scans};
+    for (std::size_t i = std::size(built); i-- > 0;) {
+        if (built[i] == nullptr)
+            continue;
+        const instruction_set_scans found = built[i]();
+        const bool known = std::any_of(sets.begin(), sets.end(),
+                                       [&](const auto &s) { return s.target == found.target; });
+        if (!known && (i + 1 == std::size(built) || runs(std::int64_t(1) << (first_bit + i))))
+            sets.push_back(found);
+    }
     return sets;
 }
 

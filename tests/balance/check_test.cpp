@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 #include <initializer_list>
 #include <iterator>
 #include <random>
@@ -301,7 +302,7 @@ void agrees_with_reference(const std::vector<std::basic_string<CharT>> &texts)
         for (const auto &scans : balance::detail::usable_scans())
             ASSERT_EQ(balance::report(text, balance::detail::find_culprit_with(scans, line)),
                       expected)
-                << "instruction set " << int(scans.set) << ", length " << line.size();
+                << "scans " << scans.name << ", length " << line.size();
     }
 }
 
@@ -325,22 +326,29 @@ TEST(CheckReport, agrees_with_the_stack_of_positions_at_the_edges_and_depths_of_
     agrees_with_reference(chunk_texts<char16_t>(utf16_others));
 }
 
-// The processor's features as the kernel lists them, apart from the program's own checks; none
-// where there is no such list.
+// The processor's features as the kernel lists them (x86's "flags", Arm's "Features"), apart from
+// the program's own checks; none where there is no such list.
 std::set<std::string> kernel_cpu_flags()
 {
     std::ifstream cpuinfo("/proc/cpuinfo");
+#if HWY_ARCH_X86
+    const std::string key = "flags";
+#else
+    const std::string key = "Features";
+#endif
     for (std::string line; std::getline(cpuinfo, line);)
-        if (line.rfind("flags", 0) == 0) {
+        if (line.rfind(key, 0) == 0) {
             std::istringstream words(line.substr(line.find(':') + 1));
             return {std::istream_iterator<std::string>(words), {}};
         }
     return {};
 }
 
-// A set left out would only be slower, and one chosen wrongly would crash on older processors:
-// neither shows in the reports above.
-TEST(Scans, are_built_and_chosen_for_every_instruction_set_that_the_processor_runs)
+// A target left out would only be slower, and one chosen wrongly would crash on older processors:
+// neither shows in the reports above. Each target that Highway builds is expected where the kernel
+// lists all that its scans need, or where it is the compiler's baseline; targets that the choice
+// does not know are expected to be left out.
+TEST(Scans, are_built_and_chosen_for_every_target_that_the_processor_runs)
 {
     const std::set<std::string> flags = kernel_cpu_flags();
     if (flags.empty())
@@ -349,23 +357,28 @@ TEST(Scans, are_built_and_chosen_for_every_instruction_set_that_the_processor_ru
         return std::all_of(names.begin(), names.end(),
                            [&](const char *n) { return flags.count(n); });
     };
-    using balance::detail::instructions;
-    std::vector<instructions> expected{instructions::portable};
-#if defined(__x86_64__) || defined(__i386__)
-    const bool ssse3 = has({"ssse3"});
-    const bool sse4 = ssse3 && has({"sse4_1", "sse4_2"});
-    const bool avx2 = sse4 && has({"avx", "avx2", "bmi1", "bmi2"});
-    const bool avx512 = avx2 && has({"avx512f", "avx512vl", "avx512dq", "avx512bw"});
-    for (const auto &[runs, set] : {std::pair{ssse3, instructions::ssse3},
-                                    {sse4, instructions::sse4},
-                                    {avx2, instructions::avx2},
-                                    {avx512, instructions::avx512}})
-        if (runs)
-            expected.push_back(set);
+    const std::pair<std::int64_t, bool> known[] = {
+#if HWY_ARCH_X86
+        {HWY_SSSE3, has({"ssse3"})},
+        {HWY_SSE4, has({"ssse3", "sse4_1", "sse4_2"})},
+        {HWY_AVX2, has({"ssse3", "sse4_1", "sse4_2", "avx", "avx2", "bmi1", "bmi2"})},
+        {HWY_AVX3, has({"ssse3", "sse4_1", "sse4_2", "avx", "avx2", "bmi1", "bmi2", "avx512f",
+                        "avx512vl", "avx512dq", "avx512bw"})},
 #endif
-    std::vector<instructions> chosen;
+        {HWY_EMU128, true}
+    };
+    std::vector<std::string> expected{"portable"};
+    for (int bit = 63; bit-- > 0;) {
+        const std::int64_t target = std::int64_t(1) << bit;
+        const auto listed = std::find_if(std::begin(known), std::end(known),
+                                         [&](const auto &k) { return k.first == target; });
+        if ((HWY_TARGETS & target) != 0 && ((target & HWY_ENABLED_BASELINE & ~HWY_SCALAR) != 0 ||
+                                            (listed != std::end(known) && listed->second)))
+            expected.push_back(hwy::TargetName(target));
+    }
+    std::vector<std::string> chosen;
     for (const auto &scans : balance::detail::usable_scans())
-        chosen.push_back(scans.set);
+        chosen.push_back(scans.name);
     EXPECT_EQ(chosen, expected);
 }
 
