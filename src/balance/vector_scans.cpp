@@ -270,8 +270,8 @@ namespace {
 
 // Whether this processor runs Highway's code for `target`, asked here, as Highway's own choice is
 // in its library, which measures its timer as it loads, milliseconds at every start. The compiler's
-// baseline runs; x86's sets are asked only for what the scans' code can hold (not AES, PCLMUL, FMA
-// or F16C, which Highway's targets take in too). A target not known here is not chosen.
+// baseline runs; x86's sets are asked only for what the scans' code can hold (not AES, PCLMUL, FMA,
+// F16C, VAES or VPCLMULQDQ, which Highway's targets take in too). A target not known is not chosen.
 bool runs(std::int64_t target)
 {
     if ((target & HWY_ENABLED_BASELINE) != 0)
@@ -285,10 +285,20 @@ bool runs(std::int64_t target)
     const bool avx3 = avx2 && __builtin_cpu_supports("avx512f") &&
                       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                       __builtin_cpu_supports("avx512bw");
+    const bool dl = avx3 && __builtin_cpu_supports("avx512vbmi") &&
+                    __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vnni") &&
+                    __builtin_cpu_supports("avx512bitalg") &&
+                    __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("gfni");
     return target == HWY_SSSE3  ? ssse3
            : target == HWY_SSE4 ? sse4
            : target == HWY_AVX2 ? avx2
-                                : target == HWY_AVX3 && avx3;
+           : target == HWY_AVX3 ? avx3
+#ifdef HWY_AVX3_SPR // Highway 1.1 on
+           : target == HWY_AVX3_ZEN4 ? dl && __builtin_cpu_supports("avx512bf16")
+           : target == HWY_AVX3_SPR
+               ? dl && __builtin_cpu_supports("avx512bf16") && __builtin_cpu_supports("avx512fp16")
+#endif
+               : target == HWY_AVX3_DL && dl;
 #else
     return false;
 #endif

@@ -357,13 +357,25 @@ TEST(Scans, are_built_and_chosen_for_every_target_that_the_processor_runs)
         return std::all_of(names.begin(), names.end(),
                            [&](const char *n) { return flags.count(n); });
     };
+#if HWY_ARCH_X86
+    // Each of x86's targets needs all that the one before it needs.
+    const bool ssse3 = has({"ssse3"}), sse4 = ssse3 && has({"sse4_1", "sse4_2"}),
+               avx2 = sse4 && has({"avx", "avx2", "bmi1", "bmi2"}),
+               avx3 = avx2 && has({"avx512f", "avx512vl", "avx512dq", "avx512bw"}),
+               dl = avx3 && has({"avx512vbmi", "avx512_vbmi2", "avx512_vnni", "avx512_bitalg",
+                                 "avx512_vpopcntdq", "gfni"});
+#endif
     const std::pair<std::int64_t, bool> known[] = {
 #if HWY_ARCH_X86
-        {HWY_SSSE3, has({"ssse3"})},
-        {HWY_SSE4, has({"ssse3", "sse4_1", "sse4_2"})},
-        {HWY_AVX2, has({"ssse3", "sse4_1", "sse4_2", "avx", "avx2", "bmi1", "bmi2"})},
-        {HWY_AVX3, has({"ssse3", "sse4_1", "sse4_2", "avx", "avx2", "bmi1", "bmi2", "avx512f",
-                        "avx512vl", "avx512dq", "avx512bw"})},
+        {HWY_SSSE3, ssse3},
+        {HWY_SSE4, sse4},
+        {HWY_AVX2, avx2},
+        {HWY_AVX3, avx3},
+        {HWY_AVX3_DL, dl},
+#ifdef HWY_AVX3_SPR
+        {HWY_AVX3_ZEN4, dl && has({"avx512_bf16"})},
+        {HWY_AVX3_SPR, dl && has({"avx512_bf16", "avx512_fp16"})},
+#endif
 #endif
         {HWY_EMU128, true}
     };
