@@ -24,8 +24,8 @@ template <class CharT> struct scan_set
 
 struct instruction_set_scans
 {
-    std::int64_t target; // Highway's bit for the target, 0 for the portable scans
-    const char *name;    // Highway's name for it, or "portable"
+    std::int64_t target = 0; // Highway's bit for the target, 0 for the portable scans
+    const char *name;        // Highway's name for it, or "portable"
     scan_set<char> utf8;
     scan_set<char16_t> utf16;
 };

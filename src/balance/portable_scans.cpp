@@ -67,17 +67,17 @@ template <class CharT> struct portable_blocks
             depth += int(block[i] == CharT('(')) - int(block[i] == CharT(')'));
             lowest = std::min(lowest, depth);
         }
-        return {depth, lowest < (from_end ? floor + depth : floor), true, 0, block_size, count};
+        const bool dips = lowest < (from_end ? floor + depth : floor);
+        return {.change = depth, .dips = dips, .plain = true, .length = block_size, .depth = count};
     }
 };
 
 } // namespace
 
 const instruction_set_scans portable_scans = {
-    0,
-    "portable",
-    {block_size, scan_forward<portable_blocks<char>>, scan_backward<portable_blocks<char>>},
-    {block_size, scan_forward<portable_blocks<char16_t>>,
-     scan_backward<portable_blocks<char16_t>>}};
+    .name = "portable",
+    .utf8 = {block_size, scan_forward<portable_blocks<char>>, scan_backward<portable_blocks<char>>},
+    .utf16 = {block_size, scan_forward<portable_blocks<char16_t>>,
+              scan_backward<portable_blocks<char16_t>>}};
 
 } // namespace balance::detail

@@ -40,36 +40,26 @@ template <std::size_t size, bool going_back = false, class CharT> void ask_for(c
 // being open before it (or, asked from the end, count ")" waiting after it).
 struct block_steps
 {
-    int change;
-    bool dips;
-    bool plain; // may hold no parenthesis: worth looking for plain stretches after it
+    int change = 0;
+    bool dips = false;
+    bool plain = false; // may hold no parenthesis: worth looking for plain stretches after it
     // Where it dips: the characters to walk, and the depth before them (going back, after them).
-    std::size_t from, length, depth;
+    std::size_t from = 0, length = 0, depth = 0;
 };
 
-// The walks through the one block where the depth drops below zero, character by character, which
+// The walk through the one block where the depth drops below zero, character by character, which
 // happens once in a whole text. Going forward, with depth "(" open before the block: the first ")"
-// that finds none open. Going back, with `waiting` ")" after the block still to be matched: the
-// last "(" that none of them, nor any ")" after it in the block, closes.
-template <class CharT>
-std::size_t first_unmatched_close(const CharT *chars, std::size_t size, std::size_t depth)
+// that finds none open. Going back, with depth ")" after the block still to be matched: the last
+// "(" that none of them, nor any ")" after it in the block, closes.
+template <bool back, class CharT>
+std::size_t unmatched(const CharT *chars, std::size_t size, std::size_t depth)
 {
-    for (std::size_t i = 0; i < size; ++i) {
-        if (chars[i] == CharT('('))
+    const CharT deeper(back ? ')' : '('), shallower(back ? '(' : ')');
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::size_t i = back ? size - 1 - k : k;
+        if (chars[i] == deeper)
             ++depth;
-        else if (chars[i] == CharT(')') && depth-- == 0)
-            return i;
-    }
-    return size;
-}
-
-template <class CharT>
-std::size_t last_unmatched_open(const CharT *chars, std::size_t size, std::size_t waiting)
-{
-    for (std::size_t i = size; i-- > 0;) {
-        if (chars[i] == CharT(')'))
-            ++waiting;
-        else if (chars[i] == CharT('(') && waiting-- == 0)
+        else if (chars[i] == shallower && depth-- == 0)
             return i;
     }
     return size;
@@ -111,7 +101,7 @@ template <class Blocks, class CharT>
             const block_steps s = Blocks::decide(sums, depth, false);
             if (s.dips)
                 return b * block_size + s.from +
-                       first_unmatched_close(chars + s.from, s.length, s.depth);
+                       unmatched<false>(chars + s.from, s.length, s.depth);
             depth += std::size_t(s.change); // wraps as it should for a negative change
             plain = s.plain;
             sums = b > from ? next : Blocks::sum(ahead);
@@ -138,7 +128,7 @@ template <class Blocks, class CharT>
         const auto next = Blocks::sum(b >= at_once ? chars - Blocks::size : chars);
         const block_steps s = Blocks::decide(sums, waiting, true);
         if (s.dips)
-            return b * block_size + s.from + last_unmatched_open(chars + s.from, s.length, s.depth);
+            return b * block_size + s.from + unmatched<true>(chars + s.from, s.length, s.depth);
         waiting -= std::size_t(s.change);
         sums = next;
     }

@@ -196,8 +196,9 @@ template <class D, class CharT> struct vector_blocks
         const D d;
         // The depth at the chunk's start; going back, counted from the waiting ")" at its end.
         const auto start = std::int64_t(count) - (from_end ? s.total : 0);
+        block_steps steps{.change = s.total, .plain = s.plain};
         if (start >= std::int64_t(size))
-            return {s.total, false, s.plain, 0, 0, 0}; // too few ")" to reach zero
+            return steps; // too few ")" to reach zero
         // The depths are kept in bytes, which wrap past -128 and 127, against a floor at most 112
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
         // below the floor is in a segment whose start and lowest point are within 16 of the floor,
@@ -205,19 +206,20 @@ template <class D, class CharT> struct vector_blocks
         // adding up the segments one by one in full integers.
         const auto floor = hn::Set(d, std::int8_t(-std::clamp<std::int64_t>(start, -127, 112)));
         if (hn::AllFalse(d, hn::Lt(hn::Add(starts(s.change), s.lowest), floor)))
-            return {s.total, false, s.plain, 0, 0, 0};
+            return steps;
         alignas(64) std::int8_t changes[width], lowests[width];
         hn::Store(s.change, d, changes);
         hn::Store(s.lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
-        block_steps steps{s.total, false, s.plain, 0, 0, 0};
         std::int64_t depth = start;
         for (std::size_t i = 0; i < width && !(steps.dips && !from_end); ++i) {
             const std::size_t lane = i % blocks * 16 + i / blocks;
             const std::int64_t end = depth + changes[lane];
-            if (depth + lowests[lane] < 0)
-                steps = {s.total, true, false, 16 * i, 16, std::size_t(from_end ? end : depth)};
+            if (depth + lowests[lane] < 0) {
+                steps = {.change = s.total, .dips = true, .from = 16 * i, .length = 16};
+                steps.depth = std::size_t(from_end ? end : depth);
+            }
             depth = end;
         }
         return steps;
@@ -254,10 +256,10 @@ instruction_set_scans scans() // this target's
 {
     using utf8 = vector_blocks<hn::ScalableTag<std::int8_t>, char>;
     using utf16 = vector_blocks<hn::ScalableTag<std::int8_t>, char16_t>;
-    return {HWY_TARGET,
-            hwy::TargetName(HWY_TARGET),
-            {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
-            {utf16::size, scan<utf16, false, char16_t>, scan<utf16, true, char16_t>}};
+    return {.target = HWY_TARGET,
+            .name = hwy::TargetName(HWY_TARGET),
+            .utf8 = {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
+            .utf16 = {utf16::size, scan<utf16, false, char16_t>, scan<utf16, true, char16_t>}};
 }
 #endif // HWY_TARGET == HWY_SCALAR
 
@@ -268,10 +270,9 @@ HWY_AFTER_NAMESPACE();
 namespace balance::detail {
 namespace {
 
-// Whether this processor runs Highway's code for `target`, asked here, as Highway's own choice is
-// in its library, which measures its timer as it loads, milliseconds at every start. The compiler's
-// baseline runs; x86's sets are asked only for what the scans' code can hold (not AES, PCLMUL, FMA,
-// F16C, VAES or VPCLMULQDQ, which Highway's targets take in too). A target not known is not chosen.
+// Whether this processor runs Highway's code for `target`, asked here: Highway's own choice is in
+// its library, which measures its timer as it loads, at every start. The baseline runs; x86's sets
+// are asked for what the scans' code can hold (not AES, FMA, F16C, VAES...); others are not chosen.
 bool runs(std::int64_t target)
 {
     if ((target & HWY_ENABLED_BASELINE) != 0)
