@@ -377,7 +377,7 @@ TEST(Scans, are_built_and_chosen_for_every_target_that_the_processor_runs)
         {HWY_AVX3_SPR, dl && has({"avx512_bf16", "avx512_fp16"})},
 #endif
 #endif
-        {HWY_EMU128, true}
+        {HWY_EMU128, true},
     };
     std::vector<std::string> expected{"portable"};
     for (int bit = 63; bit-- > 0;) {
