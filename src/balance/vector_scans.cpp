@@ -8,6 +8,10 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "vector_scans.cpp"
 #include <algorithm>
+#if defined(__aarch64__) && defined(__linux__)
+#include <sys/auxv.h>
+#include <sys/prctl.h>
+#endif
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -21,7 +25,14 @@ namespace hn = hwy::HWY_NAMESPACE;
 // for all segments at once. A row of UTF-16 is two vectors of units, narrowed to bytes in each
 // 16-byte block: its first 8 bytes from the first vector, its last 8 from the second, so that a
 // block holds the halves of two segments, which the chunk's sums then put in place.
+// The rows are named variables, not an array, and what a chunk sums to holds no vector: a
+// scalable vector (SVE, RVV) has no size, so it can be neither an array's element nor a member.
 inline constexpr std::size_t rows = 16;
+
+// The vectors' length is fixed where the scans are built: the target's own, up to 64 bytes. A
+// scalable target whose length is known only at run time takes the 16 bytes that every one has.
+inline constexpr std::size_t target_bytes = hn::MaxLanes(hn::ScalableTag<std::uint8_t>());
+using byte_tag = hn::FixedTag<std::int8_t, target_bytes <= 64 ? target_bytes : 16>;
 
 #if HWY_TARGET == HWY_SCALAR // Highway's one-lane fallback, which has no blocks
 instruction_set_scans scans()
@@ -70,26 +81,59 @@ template <class D, class CharT> struct vector_blocks
                        hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
     }
 
-    // One stage of the transpose, in place, on a half of the rows: pairs rows i and i + distance in
-    // Lane-wide parts.
-    template <class Lane, std::size_t distance> static void interleave(bytes *v)
-    {
-        const hn::Repartition<Lane, D> dl;
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < rows / 2; ++i) {
-            if ((i & distance) != 0)
-                continue;
-            const auto a = hn::BitCast(dl, v[i]), b = hn::BitCast(dl, v[i + distance]);
-            v[i] = hn::BitCast(D(), hn::InterleaveLower(dl, a, b));
-            v[i + distance] = hn::BitCast(D(), hn::InterleaveUpper(dl, a, b));
-        }
-    }
-
     // The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
     // reverse(i) into place i puts them back in order.
     static constexpr std::size_t reverse(std::size_t i)
     {
         return (i & 1) << 3 | (i & 2) << 1 | (i & 4) >> 1 | (i & 8) >> 3;
+    }
+
+    // The transpose's first stage, as rows are read: places i and i + 8, in bytes. Without a
+    // demotion, UTF-16 is narrowed lane by lane as this stage interleaves.
+    static void read_pair(const CharT *chunk, std::size_t i, bytes &lower, bytes &upper)
+    {
+        const CharT *x = chunk + reverse(i) * width, *y = chunk + reverse(i + rows / 2) * width;
+        if constexpr (utf16 && !demoted) {
+            lower = steps_of(row(x, y));
+            upper = steps_of(row(x + width / 2, y + width / 2));
+        } else {
+            const bytes a = steps_of(row(x, x + width / 2)), b = steps_of(row(y, y + width / 2));
+            lower = hn::InterleaveLower(D(), a, b);
+            upper = hn::InterleaveUpper(D(), a, b);
+        }
+    }
+
+    // A later stage on two rows, in place: pairs them in Lane-wide parts.
+    template <class Lane> static void interleave(bytes &a, bytes &b)
+    {
+        const hn::Repartition<Lane, D> dl;
+        const auto x = hn::BitCast(dl, a), y = hn::BitCast(dl, b);
+        a = hn::BitCast(D(), hn::InterleaveLower(dl, x, y));
+        b = hn::BitCast(D(), hn::InterleaveUpper(dl, x, y));
+    }
+
+    static void add_row(bytes r, bytes &change, bytes &lowest)
+    {
+        change = hn::Add(change, r);
+        lowest = hn::Min(lowest, change);
+    }
+
+    // The other three stages stay in a half of the rows (a segment's first 8 bytes or last 8), so
+    // that few registers spill; then the half's running sums, in signed bytes (SSSE3 builds their
+    // minimum: a bias would cost others more).
+    static void sum_half(bytes r0, bytes r1, bytes r2, bytes r3, bytes r4, bytes r5, bytes r6,
+                         bytes r7, bytes &change, bytes &lowest)
+    {
+        interleave<std::uint16_t>(r0, r4), interleave<std::uint16_t>(r1, r5);
+        interleave<std::uint16_t>(r2, r6), interleave<std::uint16_t>(r3, r7);
+        interleave<std::uint32_t>(r0, r2), interleave<std::uint32_t>(r1, r3);
+        interleave<std::uint32_t>(r4, r6), interleave<std::uint32_t>(r5, r7);
+        interleave<std::uint64_t>(r0, r1), interleave<std::uint64_t>(r2, r3);
+        interleave<std::uint64_t>(r4, r5), interleave<std::uint64_t>(r6, r7);
+        change = lowest = hn::Zero(D());
+        add_row(r0, change, lowest), add_row(r1, change, lowest), add_row(r2, change, lowest);
+        add_row(r3, change, lowest), add_row(r4, change, lowest), add_row(r5, change, lowest);
+        add_row(r6, change, lowest), add_row(r7, change, lowest);
     }
 
     // UTF-16's halves of segments put in text order: the first halves take each's even blocks.
@@ -106,62 +150,24 @@ template <class D, class CharT> struct vector_blocks
         second = hn::ConcatUpperUpper(D(), second, first), first = even;
     }
 
-    // What a chunk does to any depth: each segment's change and lowest point (counting its start,
-    // where the scan back may find its "("), the chunk's change, and a hint of plain text.
-    struct sums
+    // Each segment's change and lowest point in a chunk (counting its start, where the scan back
+    // may find its "("), and whether its last two rows hold a parenthesis.
+    static void segments(const CharT *chunk, bytes &change, bytes &lowest, bytes &last_rows)
     {
-        bytes change, lowest;
-        int total;
-        bool plain;
-    };
-
-    static sums sum(const CharT *chunk)
-    {
-        const D d;
-        // The transpose's first stage pairs rows i and i + 8 as they are read; the other three stay
-        // in a half of the rows (a segment's first 8 bytes or last 8), so that few registers spill.
-        bytes v[rows], change[2], lowest[2];
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < rows / 2; ++i) {
-            const CharT *x = chunk + reverse(i) * width, *y = chunk + reverse(i + rows / 2) * width;
-            // Without a demotion, UTF-16 is narrowed lane by lane as this stage interleaves.
-            if constexpr (utf16 && !demoted) {
-                v[i] = steps_of(row(x, y));
-                v[i + rows / 2] = steps_of(row(x + width / 2, y + width / 2));
-            } else {
-                const bytes a = steps_of(row(x, x + width / 2)),
-                            b = steps_of(row(y, y + width / 2));
-                v[i] = hn::InterleaveLower(d, a, b);
-                v[i + rows / 2] = hn::InterleaveUpper(d, a, b);
-            }
+        bytes r0, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12, r13, r14, r15;
+        read_pair(chunk, 0, r0, r8), read_pair(chunk, 1, r1, r9), read_pair(chunk, 2, r2, r10);
+        read_pair(chunk, 3, r3, r11), read_pair(chunk, 4, r4, r12), read_pair(chunk, 5, r5, r13);
+        read_pair(chunk, 6, r6, r14), read_pair(chunk, 7, r7, r15);
+        last_rows = hn::Or(r7, r15); // rows 14 and 15
+        bytes first_change, first_lowest, last_change, last_lowest;
+        sum_half(r0, r1, r2, r3, r4, r5, r6, r7, first_change, first_lowest);
+        sum_half(r8, r9, r10, r11, r12, r13, r14, r15, last_change, last_lowest);
+        if constexpr (utf16 && blocks > 1) {
+            in_text_order(first_change, last_change);
+            in_text_order(first_lowest, last_lowest);
         }
-        const bytes last_rows = hn::Or(v[rows / 2 - 1], v[rows - 1]); // rows 14 and 15
-        // Running sums in signed bytes (SSSE3 builds their minimum: a bias would cost others more).
-        for (std::size_t h = 0; h < 2; ++h) {
-            bytes *part = v + h * rows / 2;
-            interleave<std::uint16_t, 4>(part);
-            interleave<std::uint32_t, 2>(part);
-            interleave<std::uint64_t, 1>(part);
-            change[h] = lowest[h] = hn::Zero(d);
-#pragma GCC unroll 16
-            for (std::size_t i = 0; i < rows / 2; ++i) {
-                change[h] = hn::Add(change[h], part[i]);
-                lowest[h] = hn::Min(lowest[h], change[h]);
-            }
-        }
-        if constexpr (utf16 && blocks > 1)
-            in_text_order(change[0], change[1]), in_text_order(lowest[0], lowest[1]);
-        const bytes whole = hn::Add(change[0], change[1]);
-        const bytes low = hn::Min(lowest[0], hn::Add(change[0], lowest[1]));
-        // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
-        const hn::Repartition<std::uint8_t, D> du;
-        const auto sums8 = hn::SumsOf8(hn::Xor(hn::BitCast(du, whole), hn::Set(du, 0x80)));
-        const int total =
-            int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(), sums8)));
-        // The hint: no segment moves or dips, and the last two rows hold no parenthesis. Built
-        // whole: a constructor of its own would not be compiled for this target.
-        const bytes any = hn::Or(hn::Or(whole, low), last_rows);
-        return {whole, low, total - 0x80 * int(width), hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
+        change = hn::Add(first_change, last_change);
+        lowest = hn::Min(first_lowest, hn::Add(first_change, last_lowest));
     }
 
     // Each segment's depth at its start less the chunk's (the segments before it), in bytes.
@@ -191,6 +197,64 @@ template <class D, class CharT> struct vector_blocks
         return hn::Add(hn::Sub(upto, row), before);
     }
 
+    // The chunk's sums keep one vector until the chunk is decided: as it is, or stored where a
+    // vector has no size (SVE, RVV) and so cannot be a member. (Folding it to its lowest lane
+    // instead costs AVX2 a fifth more time in the caches: the chain to the decision is longer.)
+    template <class V> struct held
+    {
+        V vector;
+    };
+    struct stored
+    {
+        std::int8_t lanes[width];
+    };
+    using kept = std::conditional_t<HWY_HAVE_SCALABLE, stored, held<bytes>>;
+
+    static kept keep(bytes v)
+    {
+        if constexpr (HWY_HAVE_SCALABLE) {
+            stored s;
+            hn::StoreU(v, D(), s.lanes);
+            return s;
+        } else
+            return {v};
+    }
+
+    static bytes kept_vector(const kept &k)
+    {
+        if constexpr (HWY_HAVE_SCALABLE)
+            return hn::LoadU(D(), k.lanes);
+        else
+            return k.vector;
+    }
+
+    // What a chunk does to any depth: its change, each segment's lowest point less the depth at
+    // the chunk's start (in bytes, as below), and a hint of plain text.
+    struct sums
+    {
+        kept lows;
+        const CharT *chunk;
+        int total;
+        bool plain;
+    };
+
+    static sums sum(const CharT *chunk)
+    {
+        const D d;
+        bytes change, lowest, last_rows;
+        segments(chunk, change, lowest, last_rows);
+        // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
+        const hn::Repartition<std::uint8_t, D> du;
+        const auto sums8 = hn::SumsOf8(hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80)));
+        const int total =
+            int(hn::GetLane(hn::SumOfLanes(hn::Repartition<std::uint64_t, D>(), sums8)));
+        // The hint: no segment moves or dips, and the last two rows hold no parenthesis. Built
+        // whole: a constructor of its own would not be compiled for this target.
+        const bytes any = hn::Or(hn::Or(change, lowest), last_rows);
+        return {keep(hn::Add(starts(change), lowest)), chunk, total - 0x80 * int(width),
+                hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
+    }
+
     static block_steps decide(const sums &s, std::size_t count, bool from_end)
     {
         const D d;
@@ -203,13 +267,15 @@ template <class D, class CharT> struct vector_blocks
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
         // below the floor is in a segment whose start and lowest point are within 16 of the floor,
         // so neither has wrapped. Elsewhere a wrap can only raise a doubt, which is settled by
-        // adding up the segments one by one in full integers.
+        // summing the chunk again and adding up the segments one by one in full integers.
         const auto floor = hn::Set(d, std::int8_t(-std::clamp<std::int64_t>(start, -127, 112)));
-        if (hn::AllFalse(d, hn::Lt(hn::Add(starts(s.change), s.lowest), floor)))
+        if (hn::AllFalse(d, hn::Lt(kept_vector(s.lows), floor)))
             return steps;
+        bytes change, lowest, last_rows;
+        segments(s.chunk, change, lowest, last_rows);
         alignas(64) std::int8_t changes[width], lowests[width];
-        hn::Store(s.change, d, changes);
-        hn::Store(s.lowest, d, lowests);
+        hn::Store(change, d, changes);
+        hn::Store(lowest, d, lowests);
         // The segment to walk: going forward, the first where the depth drops below zero; going
         // back, the last, from the depth at its end.
         std::int64_t depth = start;
@@ -237,8 +303,8 @@ template <class D, class CharT> struct vector_blocks
         };
         auto all = hn::Not(hn::Zero(dl)); // two vectors a step: a chain half as long
 #pragma GCC unroll 32
-        for (std::size_t i = 0; i < length; i += 2 * hn::Lanes(dl))
-            all = hn::Min(all, hn::Min(apart(i), apart(i + hn::Lanes(dl))));
+        for (std::size_t i = 0; i < length; i += 2 * hn::MaxLanes(dl))
+            all = hn::Min(all, hn::Min(apart(i), apart(i + hn::MaxLanes(dl))));
         return !hn::AllFalse(dl, hn::Lt(all, hn::Set(dl, 2)));
     }
 };
@@ -254,8 +320,8 @@ template <class Blocks, bool back, class CharT>
 
 instruction_set_scans scans() // this target's
 {
-    using utf8 = vector_blocks<hn::ScalableTag<std::int8_t>, char>;
-    using utf16 = vector_blocks<hn::ScalableTag<std::int8_t>, char16_t>;
+    using utf8 = vector_blocks<byte_tag, char>;
+    using utf16 = vector_blocks<byte_tag, char16_t>;
     return {.target = HWY_TARGET,
             .name = hwy::TargetName(HWY_TARGET),
             .utf8 = {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
@@ -272,7 +338,8 @@ namespace {
 
 // Whether this processor runs Highway's code for `target`, asked here: Highway's own choice is in
 // its library, which measures its timer as it loads, at every start. The baseline runs; x86's sets
-// are asked for what the scans' code can hold (not AES, FMA, F16C, VAES...); others are not chosen.
+// and Arm's SVE are asked for what the scans' code can hold (not AES, FMA, F16C, VAES...); others
+// are not chosen.
 bool runs(std::int64_t target)
 {
     if ((target & HWY_ENABLED_BASELINE) != 0)
@@ -300,6 +367,16 @@ bool runs(std::int64_t target)
                ? dl && __builtin_cpu_supports("avx512bf16") && __builtin_cpu_supports("avx512fp16")
 #endif
                : target == HWY_AVX3_DL && dl;
+#elif HWY_ARCH_ARM_A64 && defined(__linux__)
+    // The kernel says whether SVE runs, and its vector length (without an SVE instruction here):
+    // the targets for 256-bit SVE and 128-bit SVE2 need exactly that length.
+    const bool sve = (getauxval(AT_HWCAP) & HWCAP_SVE) != 0;
+    const bool sve2 = sve && (getauxval(AT_HWCAP2) & HWCAP2_SVE2) != 0;
+    const int length = sve ? prctl(PR_SVE_GET_VL) & PR_SVE_VL_LEN_MASK : 0;
+    return target == HWY_SVE       ? sve
+           : target == HWY_SVE2    ? sve2
+           : target == HWY_SVE_256 ? sve && length == 32
+                                   : target == HWY_SVE2_128 && sve2 && length == 16;
 #else
     return false;
 #endif
