@@ -22,9 +22,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 // A chunk is `rows` rows of one vector of bytes. The transpose below turns each 16-byte block of
 // 16 rows around, so that byte lane r of block b then runs through the segment r * blocks + b of
 // the chunk, and each segment's change of depth and lowest point are one add and one min a row
-// for all segments at once. A row of UTF-16 is two vectors of units, narrowed to bytes in each
-// 16-byte block: its first 8 bytes from the first vector, its last 8 from the second, so that a
-// block holds the halves of two segments, which the chunk's sums then put in place.
+// for all segments at once. A row of UTF-16 is two vectors of units narrowed to bytes, in order,
+// and then read as UTF-8 is; or (Highway 1.0) capped and joined lane by lane with the units of the
+// row it is first paired with, so that a 16-byte block holds the halves of two segments, which the
+// chunk's sums then put in place.
 // The rows are named variables, not an array, and what a chunk sums to holds no vector: a
 // scalable vector (SVE, RVV) has no size, so it can be neither an array's element nor a member.
 inline constexpr std::size_t rows = 16;
@@ -49,25 +50,31 @@ template <class D, class CharT> struct vector_blocks
     static constexpr bool utf16 = sizeof(CharT) == 2;
     using units = hn::Repartition<std::make_unsigned_t<CharT>, D>; // a character a lane
     using bytes = hn::Vec<D>;
-    // Highway has ReorderDemote2To from 16-bit lanes to 8 since 1.0.5: one packing in each block.
-    static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0 || HWY_PATCH >= 5;
+    // Highway narrows 16-bit lanes to 8 in one operation from 1.1: OrderedDemote2To in order, and
+    // ReorderDemote2To in the target's own order (x86 packs within each block, SVE interleaves).
+    static constexpr bool demoted = HWY_MAJOR > 1 || HWY_MINOR > 0;
 
     static auto load(const CharT *p)
     {
         return hn::LoadU(units(), reinterpret_cast<const hn::TFromD<units> *>(p));
     }
 
-    // A row of bytes; for UTF-16, from a vector of units at each of first and second, demoted or
-    // else capped at 0xFF and joined lane by lane (interleaved), so that no other unit reads "(".
+    static auto signed_units(const CharT *p)
+    {
+        return hn::BitCast(hn::Repartition<std::int16_t, D>(), load(p));
+    }
+
+    // A row of bytes; for UTF-16, from a vector of units at each of first and second, demoted in
+    // order or else capped at 0xFF and joined lane by lane (interleaved), so that no other unit
+    // reads "(". The demotion is named unqualified, to be found from its arguments where it is
+    // built: Highway 1.0 has no such name.
     static bytes row(const CharT *first, const CharT *second)
     {
-        const hn::Repartition<std::int16_t, D> di;
         const auto cap = hn::Set(units(), 0xFF);
         if constexpr (!utf16)
             return hn::BitCast(D(), load(first));
         else if constexpr (demoted)
-            return hn::ReorderDemote2To(D(), hn::BitCast(di, load(first)),
-                                        hn::BitCast(di, load(second)));
+            return OrderedDemote2To(D(), signed_units(first), signed_units(second));
         else
             return hn::BitCast(D(), hn::Or(hn::Min(load(first), cap),
                                            hn::ShiftLeft<8>(hn::Min(load(second), cap))));
@@ -136,7 +143,8 @@ template <class D, class CharT> struct vector_blocks
         add_row(r6, change, lowest), add_row(r7, change, lowest);
     }
 
-    // UTF-16's halves of segments put in text order: the first halves take each's even blocks.
+    // Lane-joined UTF-16's halves of segments put in text order: the first halves take each's even
+    // blocks.
     static void in_text_order(bytes &first, bytes &second)
     {
         if constexpr (blocks == 4) { // blocks 0, 2, 1 and 3: the even ones into the lower half
@@ -162,7 +170,7 @@ template <class D, class CharT> struct vector_blocks
         bytes first_change, first_lowest, last_change, last_lowest;
         sum_half(r0, r1, r2, r3, r4, r5, r6, r7, first_change, first_lowest);
         sum_half(r8, r9, r10, r11, r12, r13, r14, r15, last_change, last_lowest);
-        if constexpr (utf16 && blocks > 1) {
+        if constexpr (utf16 && !demoted && blocks > 1) {
             in_text_order(first_change, last_change);
             in_text_order(first_lowest, last_lowest);
         }
@@ -197,9 +205,9 @@ template <class D, class CharT> struct vector_blocks
         return hn::Add(hn::Sub(upto, row), before);
     }
 
-    // The chunk's sums keep one vector until the chunk is decided: as it is, or stored where a
-    // vector has no size (SVE, RVV) and so cannot be a member. (Folding it to its lowest lane
-    // instead costs AVX2 a fifth more time in the caches: the chain to the decision is longer.)
+    // The chunk's sums keep their vectors until the chunk is decided: as they are, or stored where
+    // a vector has no size (SVE, RVV) and so cannot be a member. (Folding them to a number instead
+    // costs AVX2 a fifth more time in the caches: the chain to the decision is longer.)
     template <class V> struct held
     {
         V vector;
@@ -208,32 +216,33 @@ template <class D, class CharT> struct vector_blocks
     {
         std::int8_t lanes[width];
     };
-    using kept = std::conditional_t<HWY_HAVE_SCALABLE, stored, held<bytes>>;
+    static constexpr bool sized = requires { sizeof(bytes); };
+    using kept = std::conditional_t<sized, held<bytes>, stored>;
 
     static kept keep(bytes v)
     {
-        if constexpr (HWY_HAVE_SCALABLE) {
+        if constexpr (sized)
+            return {v};
+        else {
             stored s;
             hn::StoreU(v, D(), s.lanes);
             return s;
-        } else
-            return {v};
+        }
     }
 
     static bytes kept_vector(const kept &k)
     {
-        if constexpr (HWY_HAVE_SCALABLE)
-            return hn::LoadU(D(), k.lanes);
-        else
+        if constexpr (sized)
             return k.vector;
+        else
+            return hn::LoadU(D(), k.lanes);
     }
 
-    // What a chunk does to any depth: its change, each segment's lowest point less the depth at
-    // the chunk's start (in bytes, as below), and a hint of plain text.
+    // What a chunk does to any depth: each segment's change and lowest point, the chunk's change,
+    // and a hint of plain text.
     struct sums
     {
-        kept lows;
-        const CharT *chunk;
+        kept change, lowest;
         int total;
         bool plain;
     };
@@ -251,7 +260,7 @@ template <class D, class CharT> struct vector_blocks
         // The hint: no segment moves or dips, and the last two rows hold no parenthesis. Built
         // whole: a constructor of its own would not be compiled for this target.
         const bytes any = hn::Or(hn::Or(change, lowest), last_rows);
-        return {keep(hn::Add(starts(change), lowest)), chunk, total - 0x80 * int(width),
+        return {keep(change), keep(lowest), total - 0x80 * int(width),
                 hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))};
     }
 
@@ -267,12 +276,11 @@ template <class D, class CharT> struct vector_blocks
         // below the chunk's start. A wrap cannot hide a dip: the first character to take the depth
         // below the floor is in a segment whose start and lowest point are within 16 of the floor,
         // so neither has wrapped. Elsewhere a wrap can only raise a doubt, which is settled by
-        // summing the chunk again and adding up the segments one by one in full integers.
+        // adding up the segments one by one in full integers.
+        const bytes change = kept_vector(s.change), lowest = kept_vector(s.lowest);
         const auto floor = hn::Set(d, std::int8_t(-std::clamp<std::int64_t>(start, -127, 112)));
-        if (hn::AllFalse(d, hn::Lt(kept_vector(s.lows), floor)))
+        if (hn::AllFalse(d, hn::Lt(hn::Add(starts(change), lowest), floor)))
             return steps;
-        bytes change, lowest, last_rows;
-        segments(s.chunk, change, lowest, last_rows);
         alignas(64) std::int8_t changes[width], lowests[width];
         hn::Store(change, d, changes);
         hn::Store(lowest, d, lowests);
@@ -292,14 +300,19 @@ template <class D, class CharT> struct vector_blocks
     }
 
     // Past "(" and ")", x ^ 0x28 is 0 or 1 and every other character gives more: one minimum over
-    // the stretch and a single compare; as bytes, where UTF-16 is demoted in one operation.
+    // the stretch and a single compare; as bytes, where UTF-16 is demoted in one operation, in
+    // the target's own order, which does not matter here.
     template <std::size_t length> static bool any_in_stretch(const CharT *stretch)
     {
         const std::conditional_t<demoted, hn::Repartition<std::uint8_t, D>, units> dl;
         const auto apart = [&](std::size_t i) { // from "(", as above
-            return hn::Xor(demoted ? hn::BitCast(dl, row(stretch + i, stretch + i + width / 2))
-                                   : hn::BitCast(dl, load(stretch + i)),
-                           hn::Set(dl, '('));
+            const CharT *p = stretch + i;
+            if constexpr (utf16 && demoted)
+                return hn::Xor(hn::BitCast(dl, hn::ReorderDemote2To(D(), signed_units(p),
+                                                                    signed_units(p + width / 2))),
+                               hn::Set(dl, '('));
+            else
+                return hn::Xor(hn::BitCast(dl, load(p)), hn::Set(dl, '('));
         };
         auto all = hn::Not(hn::Zero(dl)); // two vectors a step: a chain half as long
 #pragma GCC unroll 32
