@@ -407,12 +407,15 @@ std::vector<instruction_set_scans> find_usable_scans()
 {
     std::vector<instruction_set_scans> sets{portable_scans};
     for (std::size_t i = std::size(built); i-- > 0;) {
-        if (built[i] == nullptr)
+        // Asked first: a target's scans() is built for its instructions, and may use them just to
+        // give its list (AVX2's, optimised, fills it in with AVX moves).
+        if (built[i] == nullptr ||
+            (i + 1 != std::size(built) && !runs(std::int64_t(1) << (first_bit + i))))
             continue;
         const instruction_set_scans found = built[i]();
         const bool known = std::any_of(sets.begin(), sets.end(),
                                        [&](const auto &s) { return s.target == found.target; });
-        if (!known && (i + 1 == std::size(built) || runs(std::int64_t(1) << (first_bit + i))))
+        if (!known)
             sets.push_back(found);
     }
     return sets;
