@@ -11,6 +11,8 @@
 #if defined(__aarch64__) && defined(__linux__)
 #include <sys/auxv.h>
 #include <sys/prctl.h>
+#elif (defined(__riscv) || defined(__powerpc64__)) && defined(__linux__)
+#include <sys/auxv.h>
 #endif
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
@@ -35,7 +37,10 @@ inline constexpr std::size_t rows = 16;
 inline constexpr std::size_t target_bytes = hn::MaxLanes(hn::ScalableTag<std::uint8_t>());
 using byte_tag = hn::FixedTag<std::int8_t, target_bytes <= 64 ? target_bytes : 16>;
 
-#if HWY_TARGET == HWY_SCALAR // Highway's one-lane fallback, which has no blocks
+// Highway's one-lane fallback, which has no blocks, and its emulation of 16-byte vectors in plain
+// C++ (where the compiler's baseline has no vectors, as on RISC-V without V), which takes three to
+// four times the portable scans' instructions: both are the portable scans.
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 instruction_set_scans scans()
 {
     return portable_scans;
@@ -340,7 +345,7 @@ instruction_set_scans scans() // this target's
             .utf8 = {utf8::size, scan<utf8, false, char>, scan<utf8, true, char>},
             .utf16 = {utf16::size, scan<utf16, false, char16_t>, scan<utf16, true, char16_t>}};
 }
-#endif // HWY_TARGET == HWY_SCALAR
+#endif // HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
 } // namespace balance::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -351,8 +356,8 @@ namespace {
 
 // Whether this processor runs Highway's code for `target`, asked here: Highway's own choice is in
 // its library, which measures its timer as it loads, at every start. The baseline runs; x86's sets
-// and Arm's SVE are asked for what the scans' code can hold (not AES, FMA, F16C, VAES...); others
-// are not chosen.
+// and Arm's SVE are asked for what the scans' code can hold (not AES, FMA, F16C, VAES...), RISC-V's
+// V and POWER's ISA levels of the kernel; others are not chosen.
 bool runs(std::int64_t target)
 {
     if ((target & HWY_ENABLED_BASELINE) != 0)
@@ -390,6 +395,18 @@ bool runs(std::int64_t target)
            : target == HWY_SVE2    ? sve2
            : target == HWY_SVE_256 ? sve && length == 32
                                    : target == HWY_SVE2_128 && sve2 && length == 16;
+#elif HWY_ARCH_RISCV && defined(__linux__)
+    // The kernel sets the bit of each single-letter extension in AT_HWCAP: V is bit 21.
+    return target == HWY_RVV && (getauxval(AT_HWCAP) & (1UL << ('V' - 'A'))) != 0;
+#elif HWY_ARCH_PPC && defined(__linux__)
+    // AltiVec and VSX, then ISA 2.07 with vector crypto (PPC8), ISA 3.0 (PPC9), ISA 3.1 (PPC10).
+    const unsigned long hw = getauxval(AT_HWCAP), hw2 = getauxval(AT_HWCAP2);
+    const bool ppc8 = (hw & PPC_FEATURE_HAS_ALTIVEC) != 0 && (hw & PPC_FEATURE_HAS_VSX) != 0 &&
+                      (hw2 & PPC_FEATURE2_ARCH_2_07) != 0 &&
+                      (hw2 & PPC_FEATURE2_HAS_VEC_CRYPTO) != 0;
+    const bool ppc9 = ppc8 && (hw2 & PPC_FEATURE2_ARCH_3_00) != 0;
+    const bool ppc10 = ppc9 && (hw2 & PPC_FEATURE2_ARCH_3_1) != 0;
+    return target == HWY_PPC8 ? ppc8 : target == HWY_PPC9 ? ppc9 : target == HWY_PPC10 && ppc10;
 #else
     return false;
 #endif

@@ -377,14 +377,15 @@ TEST(Scans, are_built_and_chosen_for_every_target_that_the_processor_runs)
         {HWY_AVX3_SPR, dl && has({"avx512_bf16", "avx512_fp16"})},
 #endif
 #endif
-        {HWY_EMU128, true},
+        {HWY_EMU128, false}, // the portable scans stand in for it
     };
     std::vector<std::string> expected{"portable"};
     for (int bit = 63; bit-- > 0;) {
         const std::int64_t target = std::int64_t(1) << bit;
         const auto listed = std::find_if(std::begin(known), std::end(known),
                                          [&](const auto &k) { return k.first == target; });
-        if ((HWY_TARGETS & target) != 0 && ((target & HWY_ENABLED_BASELINE & ~HWY_SCALAR) != 0 ||
+        const std::int64_t portable = HWY_SCALAR | HWY_EMU128;
+        if ((HWY_TARGETS & target) != 0 && ((target & HWY_ENABLED_BASELINE & ~portable) != 0 ||
                                             (listed != std::end(known) && listed->second)))
             expected.push_back(hwy::TargetName(target));
     }
