@@ -163,26 +163,6 @@ template <class D, class CharT> struct vector_blocks
         second = hn::ConcatUpperUpper(D(), second, first), first = even;
     }
 
-    // Each segment's change and lowest point in a chunk (counting its start, where the scan back
-    // may find its "("), and whether its last two rows hold a parenthesis.
-    static void segments(const CharT *chunk, bytes &change, bytes &lowest, bytes &last_rows)
-    {
-        bytes r0, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12, r13, r14, r15;
-        read_pair(chunk, 0, r0, r8), read_pair(chunk, 1, r1, r9), read_pair(chunk, 2, r2, r10);
-        read_pair(chunk, 3, r3, r11), read_pair(chunk, 4, r4, r12), read_pair(chunk, 5, r5, r13);
-        read_pair(chunk, 6, r6, r14), read_pair(chunk, 7, r7, r15);
-        last_rows = hn::Or(r7, r15); // rows 14 and 15
-        bytes first_change, first_lowest, last_change, last_lowest;
-        sum_half(r0, r1, r2, r3, r4, r5, r6, r7, first_change, first_lowest);
-        sum_half(r8, r9, r10, r11, r12, r13, r14, r15, last_change, last_lowest);
-        if constexpr (utf16 && !demoted && blocks > 1) {
-            in_text_order(first_change, last_change);
-            in_text_order(first_lowest, last_lowest);
-        }
-        change = hn::Add(first_change, last_change);
-        lowest = hn::Min(first_lowest, hn::Add(first_change, last_lowest));
-    }
-
     // Each segment's depth at its start less the chunk's (the segments before it), in bytes.
     static bytes starts(bytes change)
     {
@@ -255,8 +235,22 @@ template <class D, class CharT> struct vector_blocks
     static sums sum(const CharT *chunk)
     {
         const D d;
-        bytes change, lowest, last_rows;
-        segments(chunk, change, lowest, last_rows);
+        bytes r0, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12, r13, r14, r15;
+        read_pair(chunk, 0, r0, r8), read_pair(chunk, 1, r1, r9), read_pair(chunk, 2, r2, r10);
+        read_pair(chunk, 3, r3, r11), read_pair(chunk, 4, r4, r12), read_pair(chunk, 5, r5, r13);
+        read_pair(chunk, 6, r6, r14), read_pair(chunk, 7, r7, r15);
+        const bytes last_rows = hn::Or(r7, r15); // rows 14 and 15
+        bytes first_change, first_lowest, last_change, last_lowest;
+        sum_half(r0, r1, r2, r3, r4, r5, r6, r7, first_change, first_lowest);
+        sum_half(r8, r9, r10, r11, r12, r13, r14, r15, last_change, last_lowest);
+        if constexpr (utf16 && !demoted && blocks > 1) {
+            in_text_order(first_change, last_change);
+            in_text_order(first_lowest, last_lowest);
+        }
+        // Each segment's change and lowest point (counting its start, where the scan back may find
+        // its "(").
+        const bytes change = hn::Add(first_change, last_change);
+        const bytes lowest = hn::Min(first_lowest, hn::Add(first_change, last_lowest));
         // The segments' changes, each within 16 of 0, summed biased as unsigned bytes.
         const hn::Repartition<std::uint8_t, D> du;
         const auto sums8 = hn::SumsOf8(hn::Xor(hn::BitCast(du, change), hn::Set(du, 0x80)));
