@@ -85,12 +85,32 @@ template <class D, class CharT> struct vector_blocks
                                            hn::ShiftLeft<8>(hn::Min(load(second), cap))));
     }
 
-    // Each character becomes +1 for "(", -1 for ")" and 0 for anything else.
+    // Whether a compare gives a mask apart from the vectors (AVX-512), which takes an operation
+    // more to be made a vector; a scalable vector (SVE, RVV) has no size, and is left out here.
+    static constexpr bool masks_apart = [] {
+        if constexpr (requires { sizeof(bytes); })
+            return sizeof(hn::Mask<D>) < sizeof(bytes);
+        else
+            return false;
+    }();
+
+    // Each character becomes +1 for "(", -1 for ")" and 0 for anything else: ")" less "(" from
+    // the compares; or, where masks are apart, from a table. Past x ^ 0x28, "(" and ")" are 0 and
+    // 1, which a saturated add of 0x7E and an x ^ 0x7E keep, setting the top bit of every other
+    // byte, which the lookup makes 0 (its other indices must be below 16).
     static bytes steps_of(bytes text)
     {
         const D d;
-        return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
-                       hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
+        if constexpr (masks_apart) {
+            const hn::Repartition<std::uint8_t, D> du;
+            alignas(16) static constexpr std::int8_t step[16] = {1, -1};
+            const auto from_open = hn::Xor(hn::BitCast(du, text), hn::Set(du, '('));
+            const auto index =
+                hn::Xor(hn::SaturatedAdd(from_open, hn::Set(du, 0x7E)), hn::Set(du, 0x7E));
+            return hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
+        } else
+            return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
+                           hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
     }
 
     // The four stages leave row i's bytes in byte lane reverse(i) of each block: loading row
