@@ -4,7 +4,7 @@
 # Runs the core tests on an emulated processor with AVX-512: Bochs boots this system's Linux kernel
 # into a RAM disk that holds the tests, statically linked, and an init that runs them.
 # run_in_bochs.sh MODEL TESTS INIT, where MODEL is one of Bochs's processors; exits with 77 (skipped)
-# where Bochs 3.0 or a kernel is missing.
+# where Bochs 3.0 or a kernel is missing, or the kernel stops in Bochs before the tests start.
 set -euo pipefail
 model=$1 tests=$2 init=$3
 skip() {
