@@ -67,7 +67,9 @@ for ((second = 0; second < 900; ++second)); do
     sleep 1
 done
 for process in /proc/[0-9]*; do # Bochs's text display outlives a plain kill
-    grep -qsF "$work/bochsrc" "$process/cmdline" && kill -KILL "${process#/proc/}" 2>/dev/null
+    if grep -qsF "$work/bochsrc" "$process/cmdline"; then
+        kill -KILL "${process#/proc/}" 2>/dev/null || true # it may have ended meanwhile
+    fi
 done
 wait "$bochs" || true
 sed 's/\x1b\[[0-9;]*m//g' "$work/console.log" 2>/dev/null || echo "the machine wrote nothing"
