@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,19 +148,30 @@ bool choose_scans(int &argc, char **argv)
     return true;
 }
 
-// Only one text is kept at a time: the benchmarks of one text are registered together.
+// Only one text is kept at a time: the benchmarks of one text are registered together. It starts
+// text_offset bytes past a 64-byte boundary (--text-offset=N), in every build alike: where a text
+// starts within a cache line changes what the vector scans' loads cost, by up to a fifth.
+std::size_t text_offset = 0;
 template <class CharT>
-const std::basic_string<CharT> &text_for(const text_case &c, std::size_t size)
+std::basic_string_view<CharT> text_for(const text_case &c, std::size_t size)
 {
     static std::string key;
-    static std::basic_string<CharT> text;
+    static std::unique_ptr<CharT[]> buffer;
+    static std::basic_string_view<CharT> text;
     const std::string wanted = std::string(c.name) + "/" + std::to_string(size);
     if (key != wanted) {
-        text = {};
+        buffer.reset();
+        std::basic_string<CharT> made;
         if constexpr (sizeof(CharT) == 1)
-            text = c.utf8(size);
+            made = c.utf8(size);
         else
-            text = c.utf16(size);
+            made = c.utf16(size);
+        const std::size_t room = 128 / sizeof(CharT);
+        buffer = std::make_unique_for_overwrite<CharT[]>(made.size() + room);
+        const auto address = reinterpret_cast<std::uintptr_t>(buffer.get());
+        CharT *start = buffer.get() + ((64 - address % 64) % 64 + text_offset % 64) / sizeof(CharT);
+        std::copy(made.begin(), made.end(), start);
+        text = {start, made.size()};
         key = wanted;
     }
     return text;
@@ -368,7 +380,9 @@ int main(int argc, char **argv)
     const char *paired = nullptr;
     int rounds = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--paired-rounds=", 16) == 0)
+        if (std::strncmp(argv[i], "--text-offset=", 14) == 0)
+            text_offset = std::size_t(std::atoi(argv[i] + 14));
+        else if (std::strncmp(argv[i], "--paired-rounds=", 16) == 0)
             rounds = std::atoi(argv[i] + 16);
         else if (std::strncmp(argv[i], "--paired", 8) == 0)
             paired = argv[i] + 8;

@@ -95,19 +95,16 @@ template <class D, class CharT> struct vector_blocks
     }();
 
     // Each character becomes +1 for "(", -1 for ")" and 0 for anything else: ")" less "(" from
-    // the compares; or, where masks are apart, from a table. Past x ^ 0x28, "(" and ")" are 0 and
-    // 1, which a saturated add of 0x7E and an x ^ 0x7E keep, setting the top bit of every other
-    // byte, which the lookup makes 0 (its other indices must be below 16).
+    // the compares; or, where masks are apart, from a table. Past x ^ 0x56, "(" and ")" are 126
+    // and 127, the greatest signed bytes, which a saturated subtraction of 126 makes 0 and 1 and
+    // every other byte negative, which the lookup makes 0 (its other indices must be below 16).
     static bytes steps_of(bytes text)
     {
         const D d;
         if constexpr (masks_apart) {
-            const hn::Repartition<std::uint8_t, D> du;
             alignas(16) static constexpr std::int8_t step[16] = {1, -1};
-            const auto from_open = hn::Xor(hn::BitCast(du, text), hn::Set(du, '('));
-            const auto index =
-                hn::Xor(hn::SaturatedAdd(from_open, hn::Set(du, 0x7E)), hn::Set(du, 0x7E));
-            return hn::TableLookupBytesOr0(hn::LoadDup128(d, step), hn::BitCast(d, index));
+            const auto index = hn::SaturatedSub(hn::Xor(text, hn::Set(d, 0x56)), hn::Set(d, 126));
+            return hn::TableLookupBytesOr0(hn::LoadDup128(d, step), index);
         } else
             return hn::Sub(hn::VecFromMask(d, hn::Eq(text, hn::Set(d, ')'))),
                            hn::VecFromMask(d, hn::Eq(text, hn::Set(d, '('))));
@@ -168,16 +165,22 @@ template <class D, class CharT> struct vector_blocks
         add_row(r6, change, lowest), add_row(r7, change, lowest);
     }
 
+    // v's 64-bit lanes as the table names them (four blocks), the first `zeros` of them zero.
+    static bytes lanes_from(bytes v, const std::int64_t *table, std::size_t zeros)
+    {
+        const hn::Repartition<std::int64_t, D> d64;
+        const auto moved =
+            hn::TableLookupLanes(hn::BitCast(d64, v), hn::SetTableIndices(d64, table));
+        return hn::BitCast(D(), hn::IfThenElseZero(hn::Not(hn::FirstN(d64, zeros)), moved));
+    }
+
     // Lane-joined UTF-16's halves of segments put in text order: the first halves take each's even
     // blocks.
     static void in_text_order(bytes &first, bytes &second)
     {
         if constexpr (blocks == 4) { // blocks 0, 2, 1 and 3: the even ones into the lower half
-            const hn::Repartition<std::int64_t, D> d64;
             alignas(64) static constexpr std::int64_t from[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-            const auto order = hn::SetTableIndices(d64, from);
-            first = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, first), order));
-            second = hn::BitCast(D(), hn::TableLookupLanes(hn::BitCast(d64, second), order));
+            first = lanes_from(first, from, 0), second = lanes_from(second, from, 0);
         }
         const bytes even = hn::ConcatLowerLower(D(), second, first);
         second = hn::ConcatUpperUpper(D(), second, first), first = even;
@@ -187,20 +190,22 @@ template <class D, class CharT> struct vector_blocks
     static bytes starts(bytes change)
     {
         const D d;
-        // Across the blocks: the blocks before each one in its row, and the row's whole change; in
-        // pairs of blocks, then (with four) the lower pair's sum added to the upper pair.
+        // Across the blocks: the blocks before each one in its row, and the row's whole change;
+        // moved up a block, then (with four) two, zeros coming in, and the last block's sum taken
+        // to every block.
         bytes before = hn::Zero(d), row = change;
-        if constexpr (blocks > 1) {
-            const auto both = [](bytes v) { // each pair's odd block in both of its blocks
-                return blocks == 2 ? v : hn::OddEvenBlocks(v, hn::SwapAdjacentBlocks(v));
-            };
-            row = hn::Add(change, blocks == 2
-                                      ? hn::ConcatLowerLower(d, change, before)
-                                      : hn::OddEvenBlocks(hn::SwapAdjacentBlocks(change), before));
-            if constexpr (blocks == 4)
-                row = hn::Add(row, hn::ConcatLowerLower(d, both(row), before));
+        if constexpr (blocks == 2) {
+            row = hn::Add(change, hn::ConcatLowerLower(d, change, before));
             before = hn::Sub(row, change);
-            row = hn::ConcatUpperUpper(d, both(row), both(row));
+            row = hn::ConcatUpperUpper(d, row, row);
+        } else if constexpr (blocks == 4) {
+            alignas(64) static constexpr std::int64_t up[2][8] = {{0, 0, 0, 1, 2, 3, 4, 5},
+                                                                  {0, 0, 0, 0, 0, 1, 2, 3}};
+            alignas(64) static constexpr std::int64_t last[8] = {6, 7, 6, 7, 6, 7, 6, 7};
+            row = hn::Add(change, lanes_from(change, up[0], 2));
+            row = hn::Add(row, lanes_from(row, up[1], 4));
+            before = hn::Sub(row, change);
+            row = lanes_from(row, last, 0);
         }
         bytes upto = row; // then down the rows, within each block
         upto = hn::Add(upto, hn::ShiftLeftBytes<1>(d, upto));
@@ -333,9 +338,10 @@ template <class D, class CharT> struct vector_blocks
             else
                 return hn::Xor(hn::BitCast(dl, load(p)), hn::Set(dl, '('));
         };
-        auto all = hn::Not(hn::Zero(dl)); // two vectors a step: a chain half as long
+        constexpr std::size_t step = 2 * hn::MaxLanes(dl); // two vectors: a chain half as long
+        auto all = hn::Min(apart(0), apart(step / 2));
 #pragma GCC unroll 32
-        for (std::size_t i = 0; i < length; i += 2 * hn::MaxLanes(dl))
+        for (std::size_t i = step; i < length; i += step)
             all = hn::Min(all, hn::Min(apart(i), apart(i + hn::MaxLanes(dl))));
         return !hn::AllFalse(dl, hn::Lt(all, hn::Set(dl, 2)));
     }
