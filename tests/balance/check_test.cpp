@@ -353,11 +353,11 @@ TEST(Scans, are_built_and_chosen_for_every_target_that_the_processor_runs)
     const std::set<std::string> flags = kernel_cpu_flags();
     if (flags.empty())
         GTEST_SKIP() << "the kernel lists no processor features here";
+#if HWY_ARCH_X86
     const auto has = [&](std::initializer_list<const char *> names) {
         return std::all_of(names.begin(), names.end(),
                            [&](const char *n) { return flags.count(n); });
     };
-#if HWY_ARCH_X86
     // Each of x86's targets needs all that the one before it needs.
     const bool ssse3 = has({"ssse3"}), sse4 = ssse3 && has({"sse4_1", "sse4_2"}),
                avx2 = sse4 && has({"avx", "avx2", "bmi1", "bmi2"}),
