@@ -376,7 +376,7 @@ int main(int argc, char **argv)
     }
     if (!choose_scans(argc, argv))
         return 2;
-    // --paired[=SIZE] [--paired-rounds=N]
+    // --paired[=SIZE] [--paired-rounds=N] [--text-offset=N]
     const char *paired = nullptr;
     int rounds = 0;
     for (int i = 1; i < argc; ++i) {
