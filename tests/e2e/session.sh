@@ -65,9 +65,8 @@ report() {
     clipboard_put "$marker"
     "$1"
     local copied="$marker"
-    # A read that crosses the program's copy can come back empty: the compositor closes the pipe
-    # of an offer that was withdrawn while the read was on its way. Reports are never empty, so an
-    # empty read is read again.
+    # A read that crosses the program's copy has come back empty (once, on unstable under the
+    # sanitizers); reports are never empty, so an empty read is read again.
     for _ in $(seq 50); do
         copied=$(clipboard_get) || true
         [ -n "$copied" ] && [ "$copied" != "$marker" ] && break
