@@ -152,8 +152,7 @@ bool choose_scans(int &argc, char **argv)
 // text_offset bytes past a 64-byte boundary (--text-offset=N), in every build alike: where a text
 // starts within a cache line changes what the vector scans' loads cost, by up to a fifth.
 std::size_t text_offset = 0;
-template <class CharT>
-std::basic_string_view<CharT> text_for(const text_case &c, std::size_t size)
+template <class CharT> std::basic_string_view<CharT> text_for(const text_case &c, std::size_t size)
 {
     static std::string key;
     static std::unique_ptr<CharT[]> buffer;
