@@ -338,11 +338,11 @@ template <class D, class CharT> struct vector_blocks
             else
                 return hn::Xor(hn::BitCast(dl, load(p)), hn::Set(dl, '('));
         };
-        constexpr std::size_t step = 2 * hn::MaxLanes(dl); // two vectors: a chain half as long
-        auto all = hn::Min(apart(0), apart(step / 2));
+        constexpr std::size_t lanes = hn::MaxLanes(dl);
+        auto all = hn::Min(apart(0), apart(lanes)); // two vectors a step: a chain half as long
 #pragma GCC unroll 32
-        for (std::size_t i = step; i < length; i += step)
-            all = hn::Min(all, hn::Min(apart(i), apart(i + hn::MaxLanes(dl))));
+        for (std::size_t i = 2 * lanes; i < length; i += 2 * lanes)
+            all = hn::Min(all, hn::Min(apart(i), apart(i + lanes)));
         return !hn::AllFalse(dl, hn::Lt(all, hn::Set(dl, 2)));
     }
 };
